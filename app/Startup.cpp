@@ -1,0 +1,58 @@
+#include "Startup.h"
+
+#include <algorithm>
+
+#include <wx/image.h>
+#include <wx/intl.h>
+
+#include "AppInfo.h"
+#include "AppPref.h"
+#include "Language.h"
+#include "Skin.h"
+
+wxString ChooseStartLanguage(int lang, const std::vector<wxString>& available) {
+    wxString chosen = "English";
+    if (lang == wxLANGUAGE_CHINESE_SIMPLIFIED || lang == wxLANGUAGE_CHINESE_CHINA ||
+        lang == wxLANGUAGE_CHINESE_SINGAPORE || lang == wxLANGUAGE_CHINESE)
+        chosen = "Chinese(Simplified)";
+    else if (lang == wxLANGUAGE_JAPANESE)
+        chosen = "Japanese";
+    else if (lang >= wxLANGUAGE_GERMAN && lang <= wxLANGUAGE_GERMAN_SWISS)
+        chosen = "Deutsch";
+    if (std::find(available.begin(), available.end(), chosen) == available.end()) chosen = "English";
+    return chosen;
+}
+
+static const wxString SETTINGS = "DVDConfig";
+
+bool RunStartup(const char* exePath, wxString* error) {
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxICOHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+    wxImage::AddHandler(new wxBMPHandler);
+
+    g_pref = new CAppPref(exePath);
+    wxString language = g_pref->GetString("language", SETTINGS, wxEmptyString);
+    if (!g_pref->WorkFileNamesFit()) {
+        *error = "The application folder path is too long: " + g_pref->GetAppDir();
+        return false;
+    }
+    if (language.Left(9).Lower() == "undifined") {
+        QMBLanguage probe;
+        probe.Init(g_pref->GetAppLangDir(), wxEmptyString);
+        g_pref->PutString("language", ChooseStartLanguage(wxLocale::GetSystemLanguage(), probe.m_languages),
+                          SETTINGS);
+        delete g_pref;
+        g_pref = new CAppPref(exePath);
+        language = g_pref->GetString("language", SETTINGS, wxEmptyString);
+    }
+
+    g_language = new QMBLanguage;
+    g_language->Init(g_pref->GetAppLangDir(), language);
+    language = g_language->GetLanguage();
+    InitAppInfo(AppInfoLanguageCode(language));
+
+    g_skinMgr = new CSkinMgr;
+    return true;
+}

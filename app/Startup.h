@@ -1,0 +1,16 @@
+#pragma once
+// The start-up steps that come before the main window: settings, first-run language
+// choice, language tables, application information and the skin manager. Main thread.
+#include <vector>
+
+#include <wx/string.h>
+
+// The language a first run writes into config.ini: "Chinese(Simplified)", "Japanese" or
+// "Deutsch" for those system languages, else "English" - and "English" whenever the
+// chosen language has no file among `available`, so no one starts with empty texts.
+wxString ChooseStartLanguage(int wxSystemLanguage, const std::vector<wxString>& available);
+
+// Creates g_pref from `exePath`, makes the first-run language choice, loads g_language,
+// fills the application information and creates g_skinMgr. On failure returns false with
+// a message for the user in *error.
+bool RunStartup(const char* exePath, wxString* error);

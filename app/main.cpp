@@ -1,0 +1,36 @@
+// Mavelin: the application object.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include <wx/app.h>
+
+#include "Startup.h"
+
+// The executable's real path; the bundle folder is found from it.
+static std::string ExecutablePath(const char* argv0) {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return argv0 ? argv0 : "";
+    path[n] = '\0';
+    return path;
+}
+
+class MyApp : public wxApp {
+public:
+    bool OnInit() override {
+        const std::string exe = ExecutablePath(argc > 0 ? static_cast<const char*>(argv[0].utf8_str()) : nullptr);
+        wxString error;
+        if (!RunStartup(exe.c_str(), &error)) {
+            fprintf(stderr, "Mavelin cannot start: %s\n", static_cast<const char*>(error.utf8_str()));
+            return false;
+        }
+        fprintf(stderr,
+                "Mavelin: start-up finished (settings, language, skin). The main window is not built yet, "
+                "so there is nothing to show.\n");
+        return false;
+    }
+};
+
+wxIMPLEMENT_APP(MyApp);

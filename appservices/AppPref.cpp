@@ -1,0 +1,151 @@
+#include "AppPref.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include <wx/fileconf.h>
+#include <wx/log.h>
+
+#include "LogNames.h"
+
+const char* const APP_CONFIG_FILE_NAME = "/Contents/Resources/config.ini";
+
+char gpcbEXEC_FILENAME[APP_PATH_BUFFER_SIZE];
+char gpcbPARAM_FILENAME[APP_PATH_BUFFER_SIZE];
+char gpcbOUTPUT_FILENAME[APP_PATH_BUFFER_SIZE];
+char gpcbSHRMEM_STRING_FILE[APP_PATH_BUFFER_SIZE];
+char gpcbALL_DVD_INFO_OUTPUT_FILE[APP_PATH_BUFFER_SIZE];
+char gpcbDVD_SRC_INFO_OUTPUT_FILE[APP_PATH_BUFFER_SIZE];
+char gpcbDVD_DST_OUTPUT_FILE[APP_PATH_BUFFER_SIZE];
+char gpcbGET_SIZE_FILE[APP_PATH_BUFFER_SIZE];
+char gpcbIFO_ASSIT_FILE[APP_PATH_BUFFER_SIZE];
+char gpcbLOG_FILE_NAME_UI[APP_PATH_BUFFER_SIZE];
+char gpcbLOG_FILE_NAME_CMD[APP_PATH_BUFFER_SIZE];
+
+CAppPref* g_pref = nullptr;
+
+namespace {
+
+const char* const BUNDLE_MARKER = ".app/Contents/MacOS";
+const char* const DEFAULT_BUNDLE_NAME = "/Mavelin.app";
+
+struct WorkFile {
+    char* buffer;
+    const char* suffix;
+};
+
+const WorkFile WORK_FILES[] = {
+    {gpcbEXEC_FILENAME, "/Contents/MacOS/discagent"},
+    {gpcbPARAM_FILENAME, "/Contents/MacOS/guitest.par"},
+    {gpcbOUTPUT_FILENAME, "/Contents/MacOS/guitest.out"},
+    {gpcbSHRMEM_STRING_FILE, "/Contents/MacOS/communicate.shm"},
+    {gpcbALL_DVD_INFO_OUTPUT_FILE, "/Contents/MacOS/all_dvd_info.out"},
+    {gpcbDVD_SRC_INFO_OUTPUT_FILE, "/Contents/MacOS/dvd_src_info.out"},
+    {gpcbDVD_DST_OUTPUT_FILE, "/Contents/MacOS/dvd_dst.out"},
+    {gpcbGET_SIZE_FILE, "/Contents/MacOS/get_size.out"},
+    {gpcbIFO_ASSIT_FILE, "/Contents/MacOS/ifo_assit.out"},
+};
+
+std::string WorkingFolder() {
+    char cwd[PATH_MAX];
+    return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
+}
+
+std::string ToUTF8(const wxString& s) {
+    const wxScopedCharBuffer b = s.utf8_str();
+    return std::string(b.data(), b.length());
+}
+
+}  // namespace
+
+wxString LocalToWx(const char* text) {
+    if (!text) return wxString();
+    wxString s = wxString::FromUTF8(text);
+    if (s.empty() && *text) s = wxString::From8BitData(text);
+    return s;
+}
+
+CAppPref::CAppPref(const char* exePath) {
+    std::memset(m_bundleName, 0, sizeof m_bundleName);
+    const std::string path = exePath ? exePath : "";
+    const size_t marker = path.find(BUNDLE_MARKER);
+    std::string bundleFolder;
+    if (marker == std::string::npos) {
+        std::snprintf(m_bundleName, sizeof m_bundleName, "%s", DEFAULT_BUNDLE_NAME);
+        bundleFolder = WorkingFolder() + DEFAULT_BUNDLE_NAME;
+    } else {
+        const size_t end = path.find('/', marker);  // the "/" behind ".app"
+        const size_t start = path.rfind('/', marker);
+        const std::string name = start == std::string::npos ? "/" + path.substr(0, end)
+                                                            : path.substr(start, end - start);
+        std::snprintf(m_bundleName, sizeof m_bundleName, "%s", name.c_str());
+        bundleFolder = path.substr(0, end);
+        if (bundleFolder.empty() || bundleFolder[0] != '/') bundleFolder = WorkingFolder() + "/" + bundleFolder;
+    }
+    m_bundleFolder = LocalToWx(bundleFolder.c_str());
+}
+
+CAppPref::~CAppPref() = default;
+
+wxString CAppPref::GetAppDir() {
+    if (!m_appDir.empty()) return m_appDir;
+    m_appDir = m_bundleFolder;
+    const std::string app = ToUTF8(m_appDir);
+
+    const std::string logFolder = app + ".log";
+    DVDCopyLogMgrGetNames(logFolder.c_str(), 4, gpcbLOG_FILE_NAME_UI, gpcbLOG_FILE_NAME_CMD);
+
+    size_t longest = 0;
+    for (const WorkFile& wf : WORK_FILES) longest = std::max(longest, std::strlen(wf.suffix));
+    m_namesFit = app.size() + longest < APP_PATH_BUFFER_SIZE;
+    for (const WorkFile& wf : WORK_FILES) {
+        if (m_namesFit)
+            std::snprintf(wf.buffer, APP_PATH_BUFFER_SIZE, "%s%s", app.c_str(), wf.suffix);
+        else
+            wf.buffer[0] = '\0';
+    }
+    if (!m_namesFit)
+        std::fprintf(stderr, "\nthe application folder path is too long (%zu bytes): %s\n", app.size(),
+                     app.c_str());
+    return m_appDir;
+}
+
+bool CAppPref::WorkFileNamesFit() {
+    GetAppDir();
+    return m_namesFit;
+}
+
+wxString CAppPref::GetAppResourcesDir() { return GetAppDir() + "/Contents/Resources"; }
+wxString CAppPref::GetAppLangDir() { return GetAppResourcesDir(); }
+wxString CAppPref::GetAppSkinDir() { return GetAppResourcesDir() + "/Skin"; }
+wxString CAppPref::GetAppMenuTplDir() { return GetAppResourcesDir() + "/MenuTpl"; }
+
+wxString CAppPref::ConfigPath() { return GetAppDir() + APP_CONFIG_FILE_NAME; }
+
+// Every call opens and parses the file anew, so each read sees every earlier write.
+// Values are taken literally: no environment-variable expansion in paths.
+wxString CAppPref::GetString(const wxString& key, const wxString& section, const wxString& def) {
+    wxLogNull quiet;  // a damaged line is skipped, not reported on every read
+    wxFileConfig config(wxEmptyString, wxEmptyString, ConfigPath(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE,
+                        wxConvUTF8);
+    config.SetExpandEnvVars(false);
+    config.SetPath("/" + section);
+    return config.Read(key, def);
+}
+
+bool CAppPref::PutString(const wxString& key, const wxString& value, const wxString& section) {
+    wxFileConfig config(wxEmptyString, wxEmptyString, ConfigPath(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE,
+                        wxConvUTF8);
+    config.SetExpandEnvVars(false);
+    config.SetPath("/" + section);
+    bool ok = config.Write(key, value);
+    return config.Flush() && ok;
+}
+
+void CAppPref::SetAppInfo(const _AppInfo* info) {
+    if (info) m_appInfo = *info;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The bundle's folders, the disc agent's work-file names and config.ini.
+//
+// One process-wide object (g_pref) created at start-up from the executable's path. The
+// bundle folder is the part of that path ending in ".app" before "/Contents/MacOS".
+// GetString/PutString run on the main thread only; the folders and the path buffers are
+// fixed after the first GetAppDir and may then be read from any thread.
+#include <wx/string.h>
+
+#include "AppInfo.h"
+
+constexpr int APP_PATH_BUFFER_SIZE = 512;
+extern const char* const APP_CONFIG_FILE_NAME;  // "/Contents/Resources/config.ini"
+
+// Filled by the first GetAppDir of a CAppPref; "<app>/Contents/MacOS/..." names.
+extern char gpcbEXEC_FILENAME[APP_PATH_BUFFER_SIZE];
+extern char gpcbPARAM_FILENAME[APP_PATH_BUFFER_SIZE];
+extern char gpcbOUTPUT_FILENAME[APP_PATH_BUFFER_SIZE];
+extern char gpcbSHRMEM_STRING_FILE[APP_PATH_BUFFER_SIZE];
+extern char gpcbALL_DVD_INFO_OUTPUT_FILE[APP_PATH_BUFFER_SIZE];
+extern char gpcbDVD_SRC_INFO_OUTPUT_FILE[APP_PATH_BUFFER_SIZE];
+extern char gpcbDVD_DST_OUTPUT_FILE[APP_PATH_BUFFER_SIZE];
+extern char gpcbGET_SIZE_FILE[APP_PATH_BUFFER_SIZE];
+extern char gpcbIFO_ASSIT_FILE[APP_PATH_BUFFER_SIZE];
+extern char gpcbLOG_FILE_NAME_UI[APP_PATH_BUFFER_SIZE];
+extern char gpcbLOG_FILE_NAME_CMD[APP_PATH_BUFFER_SIZE];
+
+class CAppPref {
+public:
+    // `exePath`: the executable's path (start-up passes the real path of /proc/self/exe).
+    explicit CAppPref(const char* exePath);
+    virtual ~CAppPref();
+
+    // The bundle folder, e.g. /opt/Mavelin.app. The first call names this run's log files
+    // and fills the work-file buffers.
+    wxString GetAppDir();
+    wxString GetAppSkinDir();       // <app>/Contents/Resources/Skin
+    wxString GetAppMenuTplDir();    // <app>/Contents/Resources/MenuTpl
+    wxString GetAppLangDir();       // <app>/Contents/Resources (languages lie in its "lang")
+    wxString GetAppResourcesDir();  // <app>/Contents/Resources
+
+    // [section] key of config.ini (names match in any case); `def` when missing.
+    wxString GetString(const wxString& key, const wxString& section, const wxString& def);
+    // Stores the key and saves the whole file before returning.
+    bool PutString(const wxString& key, const wxString& value, const wxString& section);
+
+    _AppInfo* GetAppInfo() { return &m_appInfo; }
+    void SetAppInfo(const _AppInfo* info);
+
+    // False when the bundle folder is too long for the work-file buffers; the buffers
+    // then stay empty and nothing may be started that needs them.
+    bool WorkFileNamesFit();
+
+    const char* BundleName() const { return m_bundleName; }
+
+private:
+    wxString ConfigPath();
+
+    wxString m_appDir;
+    _AppInfo m_appInfo;
+    char m_bundleName[APP_PATH_BUFFER_SIZE];
+    wxString m_bundleFolder;  // computed by the constructor, published by GetAppDir
+    bool m_namesFit = false;
+};
+
+extern CAppPref* g_pref;
+
+// Local 8-bit text (UTF-8) to wxString and back; invalid UTF-8 is taken byte for byte.
+wxString LocalToWx(const char* text);

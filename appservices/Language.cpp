@@ -1,0 +1,167 @@
+#include "Language.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "AppPref.h"
+
+QMBLanguage* g_language = nullptr;
+
+const char* const QMBLanguage::CODEPAGETAG = "CODEPAGE=";
+const char* const QMBLanguage::LANGTAG = "LANGUAGE=";
+const char* const QMBLanguage::SUBLANGTAG = "SUBLANG=";
+const char* const QMBLanguage::LANGCODETAG = "LANGCODE=";
+const char* const QMBLanguage::REVISIONTAG = "REVISION=";
+const char* const QMBLanguage::DEFAULT_LANG_SELECTION = "english";
+const char* const QMBLanguage::m_strLangFileExt = ".lang";
+
+QMBLanguage::QMBLanguage() = default;
+QMBLanguage::~QMBLanguage() = default;
+
+int QMBLanguage::Init(const wxString& baseFolder, const wxString& name) {
+    m_baseFolder = baseFolder;
+    m_languages.clear();
+    SearchLanguageFiles();
+    return SetLanguage(name);
+}
+
+void QMBLanguage::SearchLanguageFiles() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::path(m_baseFolder.utf8_string()) / "lang";
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        const std::string ext = m_strLangFileExt;
+        if (file.size() < ext.size() || file.compare(file.size() - ext.size(), ext.size(), ext) != 0) continue;
+        m_languages.push_back(LocalToWx(file.substr(0, file.size() - ext.size()).c_str()));
+    }
+    std::sort(m_languages.begin(), m_languages.end(),
+              [](const wxString& a, const wxString& b) { return a.utf8_string() < b.utf8_string(); });
+}
+
+int QMBLanguage::SetLanguage(const wxString& name) {
+    m_menuTable.clear();
+    m_stringTable.clear();
+    m_dialogTable.clear();
+    m_language = DEFAULT_LANG_SELECTION;
+    if (std::find(m_languages.begin(), m_languages.end(), name) != m_languages.end()) m_language = name;
+    ParseLanguageFile(name);
+    return 1;
+}
+
+void QMBLanguage::ParseLanguageFile(const wxString& name) {
+    // A name is a file name, never a path: "/" would reach outside the "lang" folder.
+    if (name.Contains("/")) return;
+    const std::string path = (m_baseFolder + "/lang/" + name + m_strLangFileExt).utf8_string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = bytes.size();
+        ParseLine(LocalToWx(bytes.substr(pos, end - pos).c_str()));
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
+        pos = end + 1;
+    }
+}
+
+void QMBLanguage::TranslateTab(wxString& text) {
+    text.Replace("/t", "\t");
+    text.Replace("/n", "\n");
+    text.Replace("/r", "\r");
+}
+
+static int LeadingNumber(const wxString& text) { return std::atoi(text.utf8_str()); }
+
+void QMBLanguage::ParseLine(const wxString& rawLine) {
+    wxString line = rawLine;
+    TranslateTab(line);
+    const int first = line.Find('#');
+    if (first == wxNOT_FOUND) {
+        if (line.StartsWith(CODEPAGETAG))
+            m_codePage = LeadingNumber(line.Mid(strlen(CODEPAGETAG)));
+        else if (line.StartsWith(LANGTAG))
+            m_languageNumber = LeadingNumber(line.Mid(strlen(LANGTAG)));
+        else if (line.StartsWith(SUBLANGTAG))
+            m_subLanguage = LeadingNumber(line.Mid(strlen(SUBLANGTAG)));
+        else if (line.StartsWith(LANGCODETAG))
+            m_langCode = line.Mid(strlen(LANGCODETAG));
+        return;
+    }
+    const int last = line.Find('#', true);
+    ElementArray* table = &m_stringTable;
+    int numberStart = first + 1;
+    if (line.Find('M') == first + 1) {
+        table = &m_menuTable;
+        numberStart = first + 2;
+    } else if (line.Find('D') == first + 1) {
+        table = &m_dialogTable;
+        numberStart = first + 2;
+    }
+    if (last < 3) return;
+    const int firstQuote = line.Find('"');
+    const int lastQuote = line.Find('"', true);
+    if (firstQuote == wxNOT_FOUND || lastQuote < 3) return;
+
+    unsigned long number = 0;
+    const wxString field = numberStart < last ? line.Mid(numberStart, last - numberStart) : wxString();
+    if (sscanf(field.utf8_str(), "%lx", &number) != 1) return;
+
+    CLangElement element;
+    element.number = static_cast<uint32_t>(number);
+    element.text = firstQuote == lastQuote ? line.Mid(firstQuote + 1)
+                                           : line.Mid(firstQuote + 1, lastQuote - firstQuote - 1);
+    table->push_back(element);
+}
+
+static wxString Lookup(const ElementArray& table, unsigned long number) {
+    for (const CLangElement& e : table)
+        if (e.number == number) return e.text;
+    return wxString();
+}
+
+wxString QMBLanguage::GetString(unsigned long number) const { return Lookup(m_stringTable, number); }
+wxString QMBLanguage::GetDialogString(unsigned long number) const { return Lookup(m_dialogTable, number); }
+
+wxString QMBLanguage::GetLanguageString(unsigned long index) const {
+    return index < m_languages.size() ? m_languages[index] : wxString();
+}
+
+wxString QMBLanguage::GetLangFilename(const QMBLanguage* language, const wxString& fileName, bool) {
+    if (!language || language->m_langCode.empty()) return fileName;
+    const int dot = fileName.Find('.', true);
+    if (dot == wxNOT_FOUND) return fileName + "_" + language->m_langCode;
+    return fileName.Left(dot) + "_" + language->m_langCode + fileName.Mid(dot);
+}
+
+static wxString FillFirst(const wxString& format, const char* conversion, const wxString& value) {
+    wxString out;
+    bool filled = false;
+    for (size_t i = 0; i < format.length(); ++i) {
+        if (format[i] == '%' && i + 1 < format.length()) {
+            if (format[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (!filled && format[i + 1] == conversion[1]) {
+                out += value;
+                filled = true;
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+wxString LangFormat(const wxString& format, const wxString& argument) { return FillFirst(format, "%s", argument); }
+
+wxString LangFormat(const wxString& format, long argument) {
+    return FillFirst(format, "%d", wxString::Format("%ld", argument));
+}

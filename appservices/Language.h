@@ -1,0 +1,75 @@
+#pragma once
+// Language tables: every visible text is fetched by number from a language file
+// "<base>/lang/<name>.lang" (UTF-8). Loading runs on the main thread; lookups may run on
+// worker threads while no SetLanguage is under way.
+#include <cstdint>
+#include <vector>
+
+#include <wx/object.h>
+#include <wx/string.h>
+
+struct CLangElement {
+    uint32_t number = 0;
+    wxString text;
+};
+
+using ElementArray = std::vector<CLangElement>;
+using myStringArray = std::vector<wxString>;
+
+class QMBLanguage : public wxObject {
+public:
+    static const char* const CODEPAGETAG;   // "CODEPAGE="
+    static const char* const LANGTAG;       // "LANGUAGE="
+    static const char* const SUBLANGTAG;    // "SUBLANG="
+    static const char* const LANGCODETAG;   // "LANGCODE="
+    static const char* const REVISIONTAG;   // "REVISION="
+    static const char* const DEFAULT_LANG_SELECTION;  // "english"
+    static const char* const m_strLangFileExt;        // ".lang"
+
+    QMBLanguage();
+    ~QMBLanguage() override;
+
+    // Lists the language files under `baseFolder`/lang and loads `name`. Returns 1.
+    int Init(const wxString& baseFolder, const wxString& name);
+    // Loads `name` (always returns 1). The selected language becomes `name` when it is
+    // listed, else "english"; the file of `name` is loaded either way.
+    int SetLanguage(const wxString& name);
+
+    wxString GetString(unsigned long number) const;        // string table; empty if missing
+    wxString GetDialogString(unsigned long number) const;  // dialog table; empty if missing
+    wxString GetLanguage() const { return m_language; }
+    // The index-th available language (sorted); index must be below m_languages.size().
+    wxString GetLanguageString(unsigned long index) const;
+    const wxString& GetLanguageCode() const { return m_langCode; }
+
+    // "<dir>/skin.ini" with code DE gives "<dir>/skin_DE.ini"; unchanged without a code.
+    static wxString GetLangFilename(const QMBLanguage* language, const wxString& fileName, bool unused = false);
+    // "/t", "/n" and "/r" to tab, line feed and carriage return, in that order.
+    static void TranslateTab(wxString& text);
+
+    void ParseLanguageFile(const wxString& name);
+    void SearchLanguageFiles();
+
+    myStringArray m_languages;  // available languages, sorted
+
+private:
+    void ParseLine(const wxString& line);
+
+    wxString m_language;
+    ElementArray m_menuTable;
+    ElementArray m_stringTable;
+    ElementArray m_dialogTable;
+    wxString m_baseFolder;
+    int m_codePage = 0;
+    int m_subLanguage = 0;
+    int m_languageNumber = 0;
+    wxString m_langCode;
+};
+
+extern QMBLanguage* g_language;
+
+// A language text used as a format gets only the conversion it is meant for: the first
+// "%s" (or "%d") is replaced by the argument and "%%" becomes "%"; any other "%" sequence
+// stays as text, so a damaged language file cannot break the program.
+wxString LangFormat(const wxString& format, const wxString& argument);
+wxString LangFormat(const wxString& format, long argument);

@@ -1,0 +1,15 @@
+#pragma once
+// The system's one message box. Main thread only: workers post an event instead.
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class wxWindow;
+
+// Shows `message` modally, titled "Dorvo Mavelin" whatever `caption` says; a two-character
+// "\n" in the message becomes a line break. `style` is wxYES_NO or wxOK. Returns the id of
+// the button pressed: wxID_YES, wxID_NO or wxID_OK.
+int varn_ShowMessageBox(wxWindow* parent, const wxString& message, const wxString& caption, long style,
+                        const wxPoint& pos = wxDefaultPosition);
+
+// The message text as the box shows it (the "\n" rule applied).
+wxString MessageBoxText(const wxString& message);

@@ -1,0 +1,64 @@
+#include "Skin.h"
+
+#include <climits>
+
+#include <wx/filefn.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+
+#include "Language.h"
+
+CSkinMgr* g_skinMgr = nullptr;
+CSkinInfo* g_skinInfo = nullptr;
+
+CSkinMgr::CSkinMgr() = default;
+CSkinMgr::~CSkinMgr() = default;
+
+bool CSkinMgr::LoadSkin(const wxString& folder) {
+    m_currentSkin = folder;
+    return true;
+}
+
+CSkinInfo::CSkinInfo(const wxString& folder) { Load(folder); }
+CSkinInfo::~CSkinInfo() = default;
+
+bool CSkinInfo::Load(const wxString& folder) {
+    if (!wxDirExists(folder)) return false;
+    m_skinFolder = folder;
+    m_loaded = !GetName().empty();
+    return m_loaded;
+}
+
+wxString CSkinInfo::LayoutFile() const {
+    const wxString plain = m_skinFolder + "/skin.ini";
+    if (g_language) {
+        const wxString variant = QMBLanguage::GetLangFilename(g_language, plain);
+        if (variant != plain && wxFileExists(variant)) return variant;
+    }
+    return plain;
+}
+
+static wxString ReadLayoutValue(const wxString& file, const wxString& section, const wxString& key, bool* found) {
+    wxLogNull quiet;
+    wxFileConfig config(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE, wxConvUTF8);
+    config.SetExpandEnvVars(false);
+    config.SetPath("/" + (section.empty() ? wxString("Main") : section));
+    wxString value;
+    *found = config.Read(key, &value);
+    return value;
+}
+
+wxString CSkinInfo::GetName() {
+    bool found = false;
+    wxString name = ReadLayoutValue(LayoutFile(), "Main", "Name", &found);
+    return found ? name : wxString();
+}
+
+int CSkinInfo::GetInt(const wxString& key, int def, const wxString& section) {
+    bool found = false;
+    wxString value = ReadLayoutValue(LayoutFile(), section, key, &found);
+    long number = 0;
+    value.Trim(true).Trim(false);
+    if (!found || !value.ToLong(&number) || number < INT_MIN || number > INT_MAX) return def;
+    return static_cast<int>(number);
+}

@@ -1,0 +1,44 @@
+// Main of the GUI-test executables: a real wxApp on the X display (Xvfb in the test
+// command), every image handler added, and toolkit assertions fail the running test.
+// Modal dialogs are answered in the tests with wxTEST_DIALOG (wx/testing.h).
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <cstring>
+
+#include "wx_assert_handler.h"
+
+static void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                         const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_str(), line) << "wxWidgets assertion in " << func.utf8_str() << ": "
+                                          << cond.utf8_str() << " " << msg.utf8_str();
+}
+
+void InstallFailingAssertHandler() { wxSetAssertHandler(FailOnAssert); }
+
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        // Listing the cases needs no display.
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return RUN_ALL_TESTS();
+    }
+    wxApp::SetInstance(new TestApp);
+    if (!wxEntryStart(argc, argv)) {
+        fprintf(stderr, "cannot open the X display; run the tests under xvfb-run -a\n");
+        return 2;
+    }
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+    InstallFailingAssertHandler();
+    int rc = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}

@@ -1,0 +1,33 @@
+#include "media_fixtures.h"
+
+#include "run_command.h"
+
+bool MakeClip(const std::string& path, const ClipSpec& spec, std::string* log) {
+    const std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
+    const std::string duration = std::to_string(spec.seconds);
+    std::vector<std::string> argv = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
+                                     "-f", "lavfi", "-i",
+                                     "testsrc2=size=" + size + ":rate=" + spec.rate + ":duration=" + duration};
+    if (spec.audio) {
+        argv.insert(argv.end(), {"-f", "lavfi", "-i",
+                                 "sine=frequency=440:sample_rate=48000:duration=" + duration,
+                                 "-ac", "2"});
+    }
+    argv.insert(argv.end(), {"-c:v", spec.videoCodec, "-pix_fmt", spec.pixelFormat});
+    if (spec.audio) argv.insert(argv.end(), {"-c:a", "ac3", "-b:a", "128k"});
+    if (!spec.container.empty()) argv.insert(argv.end(), {"-f", spec.container});
+    argv.insert(argv.end(), spec.extraArgs.begin(), spec.extraArgs.end());
+    argv.push_back(path);
+    CommandResult r = RunCommand(argv);
+    if (log) *log = r.output;
+    return r.exitCode == 0;
+}
+
+bool MakePicture(const std::string& path, int width, int height, std::string* log) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    CommandResult r = RunCommand({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
+                                  "-f", "lavfi", "-i", "testsrc2=size=" + size + ":duration=1",
+                                  "-frames:v", "1", path});
+    if (log) *log = r.output;
+    return r.exitCode == 0;
+}

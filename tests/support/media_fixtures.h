@@ -1,0 +1,22 @@
+#pragma once
+// Media files generated at test time with Debian's ffmpeg (lavfi sources).
+#include <string>
+#include <vector>
+
+struct ClipSpec {
+    int width = 320;
+    int height = 240;
+    std::string rate = "25";        // frame rate as ffmpeg takes it ("25", "30000/1001")
+    double seconds = 2.0;
+    bool audio = true;              // a 440 Hz sine, 48 kHz stereo
+    std::string videoCodec = "mpeg4";
+    std::string pixelFormat = "yuv420p";
+    std::string container;          // empty: from the file name's ending
+    std::vector<std::string> extraArgs;  // put before the output name
+};
+
+// Makes the clip at `path`; returns false (with ffmpeg's output in *log) on failure.
+bool MakeClip(const std::string& path, const ClipSpec& spec, std::string* log = nullptr);
+
+// A still picture (PNG or JPEG by the ending) of a test pattern.
+bool MakePicture(const std::string& path, int width, int height, std::string* log = nullptr);

@@ -1,0 +1,14 @@
+#pragma once
+// Runs a program from an argument vector (never a shell) and collects what it prints.
+#include <string>
+#include <vector>
+
+struct CommandResult {
+    int exitCode = -1;   // -1 when it could not start or a signal ended it
+    std::string output;  // standard output and standard error, interleaved
+};
+
+CommandResult RunCommand(const std::vector<std::string>& argv);
+
+// True when the program is found on PATH.
+bool ProgramAvailable(const std::string& name);

@@ -1,0 +1,32 @@
+#pragma once
+// A small application bundle in a temporary folder:
+//   <root>/Mavelin.app/Contents/MacOS/            (the executable path points here)
+//   <root>/Mavelin.app/Contents/Resources/config.ini, lang/English.lang, Skin/Default/
+// filled from the project's resources/ folder, so tests see the shipped data.
+#include <string>
+
+#include "temp_dir.h"
+
+class TestBundle {
+public:
+    TestBundle();
+
+    const std::string& root() const { return m_dir.path(); }   // folder that holds the bundle
+    std::string appDir() const { return root() + "/Mavelin.app"; }
+    std::string exePath() const { return appDir() + "/Contents/MacOS/Mavelin"; }
+    std::string resourcesDir() const { return appDir() + "/Contents/Resources"; }
+    std::string configPath() const { return resourcesDir() + "/config.ini"; }
+    std::string langDir() const { return resourcesDir() + "/lang"; }
+    std::string skinDir() const { return resourcesDir() + "/Skin/Default"; }
+
+    void writeConfig(const std::string& text) const;
+    void writeLanguage(const std::string& name, const std::string& text) const;
+
+private:
+    TempDir m_dir;
+};
+
+// The project's source folder (for shipped resources and shared fixtures).
+std::string SourceDir();
+// The bundle the build laid out, holding the real child programs and links.
+std::string BuildBundleDir();

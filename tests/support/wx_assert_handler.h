@@ -1,0 +1,3 @@
+#pragma once
+// Turns every wxWidgets assertion into a failure of the running test.
+void InstallFailingAssertHandler();
