@@ -7,8 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include <wx/fileconf.h>
-#include <wx/log.h>
+#include "ConfigFile.h"
 
 #include "LogNames.h"
 
@@ -127,23 +126,14 @@ wxString CAppPref::GetAppMenuTplDir() { return GetAppResourcesDir() + "/MenuTpl"
 wxString CAppPref::ConfigPath() { return GetAppDir() + APP_CONFIG_FILE_NAME; }
 
 // Every call opens and parses the file anew, so each read sees every earlier write.
-// Values are taken literally: no environment-variable expansion in paths.
 wxString CAppPref::GetString(const wxString& key, const wxString& section, const wxString& def) {
-    wxLogNull quiet;  // a damaged line is skipped, not reported on every read
-    wxFileConfig config(wxEmptyString, wxEmptyString, ConfigPath(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE,
-                        wxConvUTF8);
-    config.SetExpandEnvVars(false);
-    config.SetPath("/" + section);
-    return config.Read(key, def);
+    return OpenConfigFile(ConfigPath(), section)->Read(key, def);
 }
 
 bool CAppPref::PutString(const wxString& key, const wxString& value, const wxString& section) {
-    wxFileConfig config(wxEmptyString, wxEmptyString, ConfigPath(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE,
-                        wxConvUTF8);
-    config.SetExpandEnvVars(false);
-    config.SetPath("/" + section);
-    bool ok = config.Write(key, value);
-    return config.Flush() && ok;
+    std::unique_ptr<wxFileConfig> config = OpenConfigFile(ConfigPath(), section);
+    bool ok = config->Write(key, value);
+    return config->Flush() && ok;
 }
 
 void CAppPref::SetAppInfo(const _AppInfo* info) {

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include <wx/filefn.h>
-#include <wx/fileconf.h>
-#include <wx/log.h>
+
+#include "ConfigFile.h"
 
 #include "Language.h"
 
@@ -39,12 +39,8 @@ wxString CSkinInfo::LayoutFile() const {
 }
 
 static wxString ReadLayoutValue(const wxString& file, const wxString& section, const wxString& key, bool* found) {
-    wxLogNull quiet;
-    wxFileConfig config(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE, wxConvUTF8);
-    config.SetExpandEnvVars(false);
-    config.SetPath("/" + (section.empty() ? wxString("Main") : section));
     wxString value;
-    *found = config.Read(key, &value);
+    *found = OpenConfigFile(file, section.empty() ? wxString("Main") : section)->Read(key, &value);
     return value;
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// Opens an INI-style file (config.ini, skin.ini) with the toolkit's file configuration.
+// Values are taken literally (no environment-variable expansion). A file that is not
+// valid UTF-8 is read and written byte for byte, so saving never drops what it could
+// not decode.
+#include <memory>
+
+#include <wx/fileconf.h>
+#include <wx/string.h>
+
+// The configuration positioned at [section]. Parse problems are not reported.
+std::unique_ptr<wxFileConfig> OpenConfigFile(const wxString& path, const wxString& section);

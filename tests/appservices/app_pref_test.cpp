@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "AppInfo.h"
+#include "AppPref.h"
+#include "test_bundle.h"
+
+namespace {
+std::string U(const wxString& s) { return s.utf8_string(); }
+}  // namespace
+
+TEST(AppPref, FindsTheBundleFoldersAndWorkFilesFromTheExecutablePath) {
+    TestBundle bundle;
+    CAppPref pref(bundle.exePath().c_str());
+    EXPECT_STREQ("/Mavelin.app", pref.BundleName());
+    EXPECT_EQ(bundle.appDir(), U(pref.GetAppDir()));
+    EXPECT_EQ(bundle.resourcesDir(), U(pref.GetAppResourcesDir()));
+    EXPECT_EQ(bundle.resourcesDir(), U(pref.GetAppLangDir()));
+    EXPECT_EQ(bundle.resourcesDir() + "/Skin", U(pref.GetAppSkinDir()));
+    EXPECT_EQ(bundle.resourcesDir() + "/MenuTpl", U(pref.GetAppMenuTplDir()));
+    EXPECT_EQ(bundle.appDir() + "/Contents/MacOS/guitest.par", gpcbPARAM_FILENAME);
+    EXPECT_EQ(bundle.appDir() + "/Contents/MacOS/discagent", gpcbEXEC_FILENAME);
+    EXPECT_EQ(bundle.appDir() + "/Contents/MacOS/dvd_src_info.out", gpcbDVD_SRC_INFO_OUTPUT_FILE);
+    EXPECT_EQ(bundle.appDir() + ".log/Mavelin_Cmd_0.log", gpcbLOG_FILE_NAME_CMD);
+    EXPECT_TRUE(PathExists(bundle.appDir() + ".log/Mavelin_ctl.log"));
+    EXPECT_TRUE(pref.WorkFileNamesFit());
+}
+
+TEST(AppPref, ASecondGetAppDirTakesNoNewLogNumber) {
+    TestBundle bundle;
+    CAppPref pref(bundle.exePath().c_str());
+    const wxString first = pref.GetAppDir();
+    EXPECT_EQ(first, pref.GetAppDir());
+    EXPECT_EQ(bundle.appDir() + ".log/Mavelin_ui_0.log", gpcbLOG_FILE_NAME_UI);
+    CAppPref second(bundle.exePath().c_str());
+    second.GetAppDir();
+    EXPECT_EQ(bundle.appDir() + ".log/Mavelin_ui_1.log", gpcbLOG_FILE_NAME_UI) << "a new object is a new start";
+}
+
+struct BundleNameCase {
+    const char* name;
+    std::string exe;
+    std::string bundleName;
+};
+
+class BundleNameTest : public testing::TestWithParam<BundleNameCase> {};
+
+TEST_P(BundleNameTest, UsesTheFirstMarkerOrTheDefault) {
+    CAppPref pref(GetParam().exe.c_str());
+    EXPECT_EQ(GetParam().bundleName, pref.BundleName());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BundleNameTest,
+    testing::Values(BundleNameCase{"Plain", "/Users/a/Apps/Mavelin.app/Contents/MacOS/Mavelin", "/Mavelin.app"},
+                    BundleNameCase{"Twice", "/x/One.app/Contents/MacOS/y/Two.app/Contents/MacOS/Two", "/One.app"},
+                    BundleNameCase{"NoMarker", "/usr/bin/mavelin", "/Mavelin.app"},
+                    BundleNameCase{"NoSlashBefore", "Viewer.app/Contents/MacOS/Viewer", "/Viewer.app"}),
+    [](const testing::TestParamInfo<BundleNameCase>& i) { return std::string(i.param.name); });
+
+TEST(AppPref, RelativeExecutablePathIsTakenFromTheWorkingFolder) {
+    TestBundle bundle;
+    char cwd[4096];
+    ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
+    ASSERT_EQ(0, chdir(bundle.root().c_str()));
+    CAppPref pref("Mavelin.app/Contents/MacOS/Mavelin");
+    const std::string appDir = U(pref.GetAppDir());
+    ASSERT_EQ(0, chdir(cwd));
+    EXPECT_EQ(bundle.appDir(), appDir);
+}
+
+TEST(AppPref, SettingsMatchInAnyCaseAndEveryWriteReachesTheDisk) {
+    TestBundle bundle;
+    bundle.writeConfig("");
+    CAppPref pref(bundle.exePath().c_str());
+    ASSERT_TRUE(pref.PutString("language", "Deutsch", "DVDConfig"));
+    EXPECT_EQ("Deutsch", U(pref.GetString("Language", "dvdconfig", "")));
+    const std::string text = ReadWholeFile(bundle.configPath());
+    EXPECT_NE(std::string::npos, text.find("[DVDConfig]"));
+    EXPECT_NE(std::string::npos, text.find("language=Deutsch"));
+    CAppPref other(bundle.exePath().c_str());
+    EXPECT_EQ("Deutsch", U(other.GetString("language", "DVDConfig", "")));
+}
+
+TEST(AppPref, MissingFileReadsTheDefaultAndIsOnlyCreatedByAWrite) {
+    TestBundle bundle;
+    std::remove(bundle.configPath().c_str());
+    CAppPref pref(bundle.exePath().c_str());
+    EXPECT_EQ("fallback", U(pref.GetString("temp", "DVDConfig", "fallback")));
+    EXPECT_FALSE(PathExists(bundle.configPath()));
+    pref.PutString("temp", "/data/tmp", "DVDConfig");
+    EXPECT_EQ("[DVDConfig]\ntemp=/data/tmp\n", ReadWholeFile(bundle.configPath()));
+}
+
+TEST(AppPref, AWriteBeforeAnyReadStillGoesIntoTheBundle) {
+    TestBundle bundle;
+    CAppPref pref(bundle.exePath().c_str());
+    pref.PutString("skipmenu", "1", "DVDConfig");
+    EXPECT_EQ("1", U(pref.GetString("skipmenu", "DVDConfig", "")));
+}
+
+TEST(AppPref, ADamagedFileLosesNoSettingOnWrite) {
+    TestBundle bundle;
+    bundle.writeConfig("garbage line without equals\n[DVDConfig\ntemp=/keep/me\n[LinkStuff]\nCopyRight=(C) me\n\xff\xfe\n");
+    CAppPref pref(bundle.exePath().c_str());
+    EXPECT_EQ("(C) me", U(pref.GetString("CopyRight", "LinkStuff", "")));
+    pref.PutString("videoformat", "NTSC", "DVDConfig");
+    const std::string text = ReadWholeFile(bundle.configPath());
+    EXPECT_NE(std::string::npos, text.find("temp=/keep/me"));
+    EXPECT_NE(std::string::npos, text.find("CopyRight=(C) me"));
+    EXPECT_EQ("NTSC", U(pref.GetString("videoformat", "DVDConfig", "")));
+}
+
+TEST(AppPref, ValuesAreTakenLiterally) {
+    TestBundle bundle;
+    bundle.writeConfig("[DVDConfig]\ntemp=/data/$HOME/tmp\n");
+    CAppPref pref(bundle.exePath().c_str());
+    EXPECT_EQ("/data/$HOME/tmp", U(pref.GetString("temp", "DVDConfig", "")));
+}
+
+TEST(AppPref, AnOverlongBundlePathLeavesTheWorkFileNamesEmpty) {
+    TestBundle bundle;
+    const std::string deep = bundle.root() + "/" + std::string(200, 'a') + "/" + std::string(200, 'b') + "/" +
+                             std::string(100, 'c') + "/Mavelin.app/Contents/MacOS/Mavelin";
+    CAppPref pref(deep.c_str());
+    EXPECT_FALSE(pref.WorkFileNamesFit());
+    EXPECT_STREQ("", gpcbPARAM_FILENAME);
+}
+
+TEST(AppInfo, FillsFromLinkStuffAndAlwaysNamesTheProduct) {
+    TestBundle bundle;
+    bundle.writeConfig("[LinkStuff]\nCompanyUrl=https://dorvo.example/\nProductVersion=1.2\n");
+    CAppPref pref(bundle.exePath().c_str());
+    g_pref = &pref;
+    InitAppInfo(0);
+    g_pref = nullptr;
+    const _AppInfo* info = pref.GetAppInfo();
+    EXPECT_EQ("Dorvo Mavelin", info->productTitle);
+    EXPECT_EQ("https://dorvo.example/", info->companyUrl);
+    EXPECT_EQ("1.2", info->productVersion);
+    EXPECT_TRUE(info->companyLongName.empty());
+    EXPECT_TRUE(info->helpPage.empty());
+}
+
+TEST(AppInfo, LanguageCodes) {
+    EXPECT_EQ(2u, AppInfoLanguageCode("Chinese(Simplified)"));
+    EXPECT_EQ(1u, AppInfoLanguageCode("JAPANESE"));
+    EXPECT_EQ(3u, AppInfoLanguageCode("deutsch"));
+    EXPECT_EQ(0u, AppInfoLanguageCode("English"));
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Language.h"
+#include "Skin.h"
+#include "test_bundle.h"
+
+namespace {
+
+class SkinTest : public testing::Test {
+protected:
+    void SetUp() override { g_language = nullptr; }
+    void TearDown() override { g_language = nullptr; }
+    wxString folder() const { return wxString::FromUTF8(dir.path()); }
+    void useLanguageCode(const std::string& code) {
+        WriteWholeFile(dir.path() + "/lang/X.lang", code.empty() ? "" : "LANGCODE=" + code + "\n");
+        lang.Init(folder(), "X");
+        g_language = &lang;
+    }
+    TempDir dir;
+    QMBLanguage lang;
+};
+
+}  // namespace
+
+TEST_F(SkinTest, ReadsWholeNumbersWithDefaults) {
+    WriteWholeFile(dir.path() + "/skin.ini",
+                   "[Main]\nName=Test\nMainDialog_Width=640\nPadded=  12  \nJunk=12px\nEmpty=\n"
+                   "[PopUp]\nAboutDlgSizeW=300\n");
+    CSkinInfo skin(folder());
+    EXPECT_TRUE(skin.m_loaded);
+    EXPECT_EQ("Test", skin.GetName());
+    struct {
+        const char* key;
+        const char* section;
+        int expected;
+    } cases[] = {
+        {"MainDialog_Width", "", 640}, {"mainDIALOG_width", "main", 640}, {"Padded", "Main", 12},
+        {"Junk", "Main", -7},          {"Empty", "Main", -7},             {"Missing", "Main", -7},
+        {"AboutDlgSizeW", "popup", 300}, {"AboutDlgSizeW", "Main", -7},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.expected, skin.GetInt(c.key, -7, c.section)) << c.key << " in " << c.section;
+}
+
+TEST_F(SkinTest, ThePerLanguageFileWinsWhenItExists) {
+    WriteWholeFile(dir.path() + "/skin.ini", "[Main]\nName=Plain\nW=1\n");
+    WriteWholeFile(dir.path() + "/skin_DE.ini", "[Main]\nName=German\nW=2\n");
+    CSkinInfo skin(folder());
+    EXPECT_EQ(1, skin.GetInt("W", 0, ""));
+    useLanguageCode("DE");
+    EXPECT_EQ(2, skin.GetInt("W", 0, ""));
+    useLanguageCode("FR");
+    EXPECT_EQ(1, skin.GetInt("W", 0, "")) << "no skin_FR.ini: the plain file";
+    useLanguageCode("");
+    EXPECT_EQ(1, skin.GetInt("W", 0, ""));
+}
+
+TEST_F(SkinTest, AMissingFolderIsRefusedAndAMissingNameStillReadsValues) {
+    CSkinInfo missing(folder() + "/nope");
+    EXPECT_FALSE(missing.m_loaded);
+    EXPECT_TRUE(missing.m_skinFolder.empty());
+    EXPECT_EQ(5, missing.GetInt("Anything", 5, ""));
+
+    WriteWholeFile(dir.path() + "/skin.ini", "[Main]\nW=3\n");
+    CSkinInfo nameless(folder());
+    EXPECT_FALSE(nameless.m_loaded);
+    EXPECT_EQ(folder(), nameless.m_skinFolder);
+    EXPECT_EQ(3, nameless.GetInt("W", 0, ""));
+}
+
+TEST_F(SkinTest, ADamagedFileGivesDefaults) {
+    WriteWholeFile(dir.path() + "/skin.ini", std::string("\x00\xff[[[\n=\n[Main\nName\n", 20));
+    CSkinInfo skin(folder());
+    EXPECT_EQ(9, skin.GetInt("Name", 9, ""));
+}
+
+TEST(SkinMgr, LoadSkinMakesTheFolderCurrent) {
+    CSkinMgr mgr;
+    EXPECT_TRUE(mgr.LoadSkin("/some/Skin/Default"));
+    EXPECT_EQ("/some/Skin/Default", mgr.m_currentSkin);
+}
+
+TEST(ShippedSkin, TheDefaultSkinHasAName) {
+    TestBundle bundle;
+    CSkinInfo skin(wxString::FromUTF8(bundle.skinDir()));
+    EXPECT_TRUE(skin.m_loaded);
+}
