@@ -58,7 +58,10 @@ void QMBLanguage::ParseLanguageFile(const wxString& name) {
     const std::string path = (m_baseFolder + "/lang/" + name + m_strLangFileExt).utf8_string();
     std::ifstream in(path, std::ios::binary);
     if (!in) return;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ParseLanguageText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+void QMBLanguage::ParseLanguageText(const std::string& bytes) {
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t end = bytes.find_first_of("\r\n", pos);

@@ -3,6 +3,7 @@
 // "<base>/lang/<name>.lang" (UTF-8). Loading runs on the main thread; lookups may run on
 // worker threads while no SetLanguage is under way.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <wx/object.h>
@@ -49,6 +50,8 @@ public:
 
     void ParseLanguageFile(const wxString& name);
     void SearchLanguageFiles();
+    // Adds the entries of a language file's contents to the tables.
+    void ParseLanguageText(const std::string& bytes);
 
     myStringArray m_languages;  // available languages, sorted
 
