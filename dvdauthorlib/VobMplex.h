@@ -1,0 +1,21 @@
+#pragma once
+// Runs mplex to multiplex an MPEG-2 video stream and an AC-3 stream into a DVD VOB.
+#include "dvdAuthorHelpBaseClass.h"
+
+class VobMplex : public dvdAuthorHelpBaseClass {
+public:
+    VobMplex(ToolProgressCallback callback, void* userData)
+        : dvdAuthorHelpBaseClass(callback, userData) {}
+    ~VobMplex() override { EndChild(); }
+
+    // `commandFolder`: the tools' folder, blanks preceded by a backslash, no trailing
+    // slash. Texts are UTF-8. Returns whether the child started.
+    bool Start(const char* commandFolder, const char* vobPath, const char* m2vPath,
+               const char* ac3Path, unsigned muxRate);
+
+    void OnChildStdOutWrite(const wxString& line, int) override;
+    // Accepts mplex's frame under-run warning as a tolerated failure.
+    void OnChildStdErrWrite(const wxString& line, int) override;
+    using dvdAuthorHelpBaseClass::OnChildStdErrWrite;
+    using dvdAuthorHelpBaseClass::OnChildStdOutWrite;
+};

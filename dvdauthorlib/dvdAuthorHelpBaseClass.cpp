@@ -1,0 +1,57 @@
+#include "dvdAuthorHelpBaseClass.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+bool dvdAuthorHelpBaseClass::IsSucceed() {
+    const int code = GetExitCode();
+    if (code == 3 || code == -1) return false;
+    if (m_failureTolerated) return true;
+    return code == 0;
+}
+
+void dvdAuthorHelpBaseClass::WaitEnd(int* abort) {
+    if (!m_started) return;
+    while (IsChildRunning()) {
+        if (abort && *abort) {
+            TerminateChildProcess();
+            usleep(100 * 1000);
+        }
+        usleep(100 * 1000);
+    }
+}
+
+void dvdAuthorHelpBaseClass::SetTelevisionStandard(VideoFormat format) {
+    SetChildEnvironment("VIDEO_FORMAT", format == NTSC ? "NTSC" : "PAL");
+}
+
+bool dvdAuthorHelpBaseClass::StartTool(const wxString& echo, const wxString& command) {
+    const wxScopedCharBuffer text = echo.utf8_str();
+    fwrite(text.data(), 1, text.length(), stdout);
+    fputs("\n\n", stdout);
+    fflush(stdout);
+    m_started = StartChildProcess(command, wxString());
+    return m_started;
+}
+
+void dvdAuthorHelpBaseClass::OnChildStdOutWrite(const wxString& text) { SplitIntoLines(text, true); }
+
+void dvdAuthorHelpBaseClass::OnChildStdErrWrite(const wxString& text) { SplitIntoLines(text, false); }
+
+void dvdAuthorHelpBaseClass::SplitIntoLines(const wxString& text, bool standardOutput) {
+    size_t start = 0;
+    const size_t length = text.length();
+    while (IsReading() && start < length) {
+        size_t end = start;
+        while (end < length && text[end] != '\r' && text[end] != '\n') ++end;
+        if (end > start) {
+            const wxString line = text.Mid(start, end - start);
+            if (standardOutput)
+                OnChildStdOutWrite(line, 0);
+            else
+                OnChildStdErrWrite(line, 0);
+        }
+        start = end + 1;
+    }
+}

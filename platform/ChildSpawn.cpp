@@ -1,0 +1,131 @@
+#include "ChildSpawn.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+std::string FindExecutable(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return name;
+}
+
+std::vector<std::string> MergedEnvironment(
+    const std::vector<std::pair<std::string, std::string>>& overrides) {
+    std::vector<std::string> merged;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string text = *entry;
+        bool replaced = false;
+        for (const auto& [name, value] : overrides)
+            if (text.compare(0, name.size() + 1, name + "=") == 0) replaced = true;
+        if (!replaced) merged.push_back(text);
+    }
+    for (const auto& [name, value] : overrides) merged.push_back(name + "=" + value);
+    return merged;
+}
+
+void CloseIfOpen(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
+int ChildExitCode(int waitStatus) {
+    return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+}
+
+bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& options,
+                SpawnedChild* child, std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (argv.empty() || argv[0].empty()) return fail("empty command");
+
+    // Everything the child needs is prepared here: between fork and exec only
+    // async-signal-safe calls are allowed, since other threads may hold malloc's locks.
+    const std::string executable = FindExecutable(argv[0]);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const std::vector<std::string> envText = MergedEnvironment(options.environment);
+    std::vector<char*> envp;
+    for (const auto& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    int inFd = open(options.stdinPath.empty() ? "/dev/null" : options.stdinPath.c_str(),
+                    O_RDONLY | O_CLOEXEC);
+    if (inFd < 0) return fail("cannot open " + options.stdinPath + ": " + strerror(errno));
+    int outFile = -1;
+    if (!options.stdoutPath.empty()) {
+        outFile = open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (outFile < 0) {
+            close(inFd);
+            return fail("cannot create " + options.stdoutPath + ": " + strerror(errno));
+        }
+    }
+    int outPipe[2] = {-1, -1};
+    int errPipe[2] = {-1, -1};
+    if ((outFile < 0 && pipe2(outPipe, O_CLOEXEC) != 0) || pipe2(errPipe, O_CLOEXEC) != 0) {
+        const std::string why = strerror(errno);
+        close(inFd);
+        CloseIfOpen(outFile);
+        CloseIfOpen(outPipe[0]);
+        CloseIfOpen(outPipe[1]);
+        return fail("cannot make pipes: " + why);
+    }
+    const pid_t parent = getpid();
+    const int outTarget = outFile >= 0 ? outFile : outPipe[1];
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (options.dieWithParent) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            // The parent may have gone before the request was in place.
+            if (getppid() != parent) _exit(127);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGPIPE, SIG_DFL);
+        // dup2 leaves the copies without close-on-exec; everything else of ours closes.
+        if (dup2(inFd, 0) < 0 || dup2(outTarget, 1) < 0 || dup2(errPipe[1], 2) < 0) _exit(127);
+        execve(executable.c_str(), args.data(), envp.data());
+        _exit(127);
+    }
+    const int forkErrno = errno;
+    close(inFd);
+    CloseIfOpen(outFile);
+    CloseIfOpen(outPipe[1]);
+    CloseIfOpen(errPipe[1]);
+    if (pid < 0) {
+        CloseIfOpen(outPipe[0]);
+        CloseIfOpen(errPipe[0]);
+        return fail(std::string("cannot create a process: ") + strerror(forkErrno));
+    }
+    child->pid = pid;
+    child->stdoutFd = outPipe[0];
+    child->stderrFd = errPipe[0];
+    return true;
+}
