@@ -1,0 +1,50 @@
+#include "MediaInputOpen.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "DvdTitleInput.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+bool media_is_dvd_title_path(const char* path) {
+    if (!path) return false;
+    const char* dot = std::strrchr(path, '.');
+    const char* slash = std::strrchr(path, '/');
+    if (!dot || (slash && dot < slash)) return false;
+    return strcasecmp(dot, ".ifo") == 0;
+}
+
+static int OpenWithDetection(const char* path, AVFormatContext** out) {
+    AVFormatContext* ctx = nullptr;
+    int rc = avformat_open_input(&ctx, path, nullptr, nullptr);
+    if (rc < 0) return rc;
+    rc = avformat_find_stream_info(ctx, nullptr);
+    if (rc < 0) {
+        avformat_close_input(&ctx);
+        return rc;
+    }
+    *out = ctx;
+    return 0;
+}
+
+int media_open_input(const char* path, AVFormatContext** out) {
+    *out = nullptr;
+    if (!path || !*path) return AVERROR(EINVAL);
+    // A DVD title goes to our reader first; when it cannot read the file, the media
+    // library may still recognise it as something else.
+    if (media_is_dvd_title_path(path) && dvd_title_open_input(path, out) == 0) return 0;
+    *out = nullptr;
+    return OpenWithDetection(path, out);
+}
+
+void media_close_input(AVFormatContext** ctx) {
+    if (!ctx || !*ctx) return;
+    if (dvd_title_owns_input(*ctx)) {
+        dvd_title_close_input(ctx);
+        return;
+    }
+    avformat_close_input(ctx);
+}

@@ -1,0 +1,38 @@
+// probethumb FILE
+//
+// Opens FILE with the media engine's probe and decodes its first video picture into a
+// thumbnail. When both work it prints "success" (no line feed) on standard output and
+// exits 0; otherwise it prints nothing there, says why on standard error and exits 1
+// (2 for a wrong command line). The media library's own chatter is kept to fatal errors
+// so that standard error carries only the verdict's reason.
+#include <cstdio>
+#include <cstdlib>
+
+#include "av_probe.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: probethumb FILE\n");
+        return 2;
+    }
+    av_log_set_level(AV_LOG_FATAL);
+    v2p_s* handle = v2p_open(argv[1]);
+    if (!handle) {
+        std::fprintf(stderr, "probethumb: cannot open a video stream in %s\n", argv[1]);
+        return 1;
+    }
+    unsigned char* rgb = nullptr;
+    const int rc = v2p_getbitmap(handle, &rgb);
+    v2p_close(handle);
+    if (rc != 0) {
+        std::fprintf(stderr, "probethumb: no picture decodes in %s\n", argv[1]);
+        return 1;
+    }
+    std::free(rgb);
+    std::fputs("success", stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
