@@ -87,7 +87,8 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
     }
     int outPipe[2] = {-1, -1};
     int errPipe[2] = {-1, -1};
-    if ((outFile < 0 && pipe2(outPipe, O_CLOEXEC) != 0) || pipe2(errPipe, O_CLOEXEC) != 0) {
+    if ((outFile < 0 && pipe2(outPipe, O_CLOEXEC) != 0) ||
+        (options.pipeStderr && pipe2(errPipe, O_CLOEXEC) != 0)) {
         const std::string why = strerror(errno);
         close(inFd);
         CloseIfOpen(outFile);
@@ -110,7 +111,8 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
         sigprocmask(SIG_SETMASK, &none, nullptr);
         signal(SIGPIPE, SIG_DFL);
         // dup2 leaves the copies without close-on-exec; everything else of ours closes.
-        if (dup2(inFd, 0) < 0 || dup2(outTarget, 1) < 0 || dup2(errPipe[1], 2) < 0) _exit(127);
+        if (dup2(inFd, 0) < 0 || dup2(outTarget, 1) < 0 || (errPipe[1] >= 0 && dup2(errPipe[1], 2) < 0))
+            _exit(127);
         execve(executable.c_str(), args.data(), envp.data());
         _exit(127);
     }

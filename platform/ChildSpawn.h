@@ -14,6 +14,8 @@ struct ChildSpawnOptions {
     // Empty: standard output goes to a pipe. Otherwise the file is created (or
     // truncated) and the child writes into it; no pipe is made for it.
     std::string stdoutPath;
+    // False: the child writes its standard error where ours goes; no pipe is made for it.
+    bool pipeStderr = true;
     // Set in the child's environment on top of ours.
     std::vector<std::pair<std::string, std::string>> environment;
     // The child receives SIGKILL when the thread that called SpawnChild ends (Linux ties
@@ -25,7 +27,7 @@ struct ChildSpawnOptions {
 struct SpawnedChild {
     pid_t pid = -1;
     int stdoutFd = -1;  // read end, -1 when redirected to a file
-    int stderrFd = -1;  // read end
+    int stderrFd = -1;  // read end, -1 when not piped
 };
 
 // Starts argv[0] (looked up on PATH when it has no slash) with `argv`. All descriptors

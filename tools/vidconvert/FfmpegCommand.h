@@ -1,0 +1,25 @@
+#pragma once
+// The ffmpeg argument vector equivalent to a converter request, with the DVD limits
+// applied: MPEG-2 at 720x576/25 or 720x480/29.97 unless sized otherwise, GOP 15 (PAL) or
+// 18 (NTSC), peak 9.8 Mbit/s with a 1,835,008-bit VBV buffer, AC-3 48 kHz.
+#include <string>
+#include <vector>
+
+#include "VidConvertArgs.h"
+
+constexpr long long kDvdPeakVideoRate = 9800000;
+constexpr long long kDvdVbvBufferBits = 1835008;
+// Highest average video rate we ask for, far enough under the peak for the rate control
+// to keep every second within it.
+constexpr long long kMaxAverageVideoRate = 8000000;
+
+// The frame rate ffmpeg is given for the converter's rate text ("29.9" is NTSC's).
+std::string FfmpegFrameRate(const std::string& rateText);
+
+// The -vf chain of a video output: crop the source, scale, then pad. The size given is
+// the picture after the crop amounts are taken off and before the bars are added.
+std::string VideoFilter(const ConvertOutput& output);
+
+// Every argument after the program's name. ffmpeg writes its progress as key=value
+// lines on standard output (-progress pipe:1) and nothing else there.
+std::vector<std::string> FfmpegArguments(const ConvertRequest& request);
