@@ -9,7 +9,8 @@ public:
     ~VobMplex() override { EndChild(); }
 
     // `commandFolder`: the tools' folder, blanks preceded by a backslash, no trailing
-    // slash. Texts are UTF-8. Returns whether the child started.
+    // slash. Texts are UTF-8. `muxRate` in kbit/s; mplex is given at most the DVD limit of
+    // 10,080. Returns whether the child started.
     bool Start(const char* commandFolder, const char* vobPath, const char* m2vPath,
                const char* ac3Path, unsigned muxRate);
 

@@ -119,11 +119,11 @@ TEST_F(ToolRunnersTest, MplexEchoesItsCommandAndPassesNamesWhole) {
     const std::string tools = Tool("mplex", "");
     VobMplex mplex(nullptr, nullptr);
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(mplex.Start(tools.c_str(), "/o/a \"b\".vob", "/o/$(x).m2v", "/o/`y` 100%.ac3", 9000));
+    ASSERT_TRUE(mplex.Start(tools.c_str(), "/o/a \"b\".vob", "/o/$(x).m2v", "/o/`y` 100%.ac3", 25000));
     mplex.WaitEnd(&abortWord);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "\"" + tools + "/mplex\" -f 8 -r 9000 -S 0 -o \"/o/a \"b\".vob\" \"/o/$(x).m2v\" \"/o/`y` 100%.ac3\"\n\n");
-    EXPECT_EQ(Args(), "-f\n8\n-r\n9000\n-S\n0\n-o\n/o/a \"b\".vob\n/o/$(x).m2v\n/o/`y` 100%.ac3\n");
+              "\"" + tools + "/mplex\" -f 8 -r 25000 -S 0 -o \"/o/a \"b\".vob\" \"/o/$(x).m2v\" \"/o/`y` 100%.ac3\"\n\n");
+    EXPECT_EQ(Args(), "-f\n8\n-r\n10080\n-S\n0\n-o\n/o/a \"b\".vob\n/o/$(x).m2v\n/o/`y` 100%.ac3\n");
 }
 
 struct SpumuxCase {
