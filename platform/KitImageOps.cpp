@@ -1,0 +1,131 @@
+// Mixing, resampling and sharpening of raster pictures.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "KitImage.h"
+
+void KitImage::Mix(const KitImage& source, int operation, long xOffset, long yOffset, bool mixAlpha) {
+    if (operation != KIT_MIX_OVER || !IsValid() || !source.IsValid() || &source == this) return;
+    // Destination columns and rows whose source pixel lies inside the source.
+    const long firstX = std::max(0L, -xOffset);
+    const long endX = std::min(m_width, source.m_width - xOffset);
+    const long firstY = std::max(0L, -yOffset);
+    const long endY = std::min(m_height, source.m_height - yOffset);
+    const bool sourceAlpha = source.AlphaIsValid();
+    const bool keepAlpha = mixAlpha && AlphaIsValid();
+    const int level = source.m_alphaMax + 1;
+    for (long y = firstY; y < endY; ++y) {
+        const long sy = y + yOffset;
+        uint8_t* out = GetBits(y);
+        const uint8_t* in = source.GetBits(sy);
+        for (long x = firstX; x < endX; ++x) {
+            const long sx = x + xOffset;
+            if (source.IsTransparent(sx, sy)) continue;
+            const uint8_t* from = in + sx * 3;
+            uint8_t* to = out + x * 3;
+            int a = 255;
+            if (sourceAlpha) a = source.m_alpha[static_cast<size_t>(sy * source.m_width + sx)] * level / 256;
+            if (a == 0) continue;
+            if (a == 255) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+            } else {
+                for (int c = 0; c < 3; ++c) to[c] = static_cast<uint8_t>((to[c] * (255 - a) + from[c] * a) / 256);
+            }
+            if (keepAlpha) {
+                uint8_t& alpha = m_alpha[static_cast<size_t>(y * m_width + x)];
+                alpha = static_cast<uint8_t>(std::max<int>(alpha, a));
+            }
+        }
+    }
+}
+
+bool KitImage::Resample(long newWidth, long newHeight, int /*mode*/, KitImage* destination) {
+    if (!IsValid() || newWidth <= 0 || newHeight <= 0) return false;
+    KitImage result;
+    if (!result.Create(newWidth, newHeight)) return false;
+    if (AlphaIsValid()) result.AlphaCreate();
+    std::vector<long> columns(static_cast<size_t>(newWidth));
+    for (long j = 0; j < newWidth; ++j) columns[static_cast<size_t>(j)] = j * m_width / newWidth;
+    for (long i = 0; i < newHeight; ++i) {
+        const long sy = i * m_height / newHeight;
+        const uint8_t* in = GetBits(sy);
+        uint8_t* out = result.GetBits(i);
+        for (long j = 0; j < newWidth; ++j) {
+            const long sx = columns[static_cast<size_t>(j)];
+            std::copy(in + sx * 3, in + sx * 3 + 3, out + j * 3);
+            if (AlphaIsValid()) {
+                result.m_alpha[static_cast<size_t>(i * newWidth + j)] =
+                    m_alpha[static_cast<size_t>(sy * m_width + sx)];
+            }
+        }
+    }
+    result.m_transIndex = m_transIndex;
+    result.m_transColor = m_transColor;
+    result.m_alphaMax = m_alphaMax;
+    result.m_jpegQuality = m_jpegQuality;
+    *(destination ? destination : this) = result;
+    return true;
+}
+
+namespace {
+
+std::vector<float> GaussianKernel(float radius) {
+    const int half = std::max(1, static_cast<int>(std::ceil(radius)));
+    const float sigma = std::max(0.5f, radius / 2.0f);
+    std::vector<float> kernel(static_cast<size_t>(2 * half + 1));
+    float sum = 0.0f;
+    for (int i = -half; i <= half; ++i) {
+        const float weight = std::exp(-(i * i) / (2.0f * sigma * sigma));
+        kernel[static_cast<size_t>(i + half)] = weight;
+        sum += weight;
+    }
+    for (float& weight : kernel) weight /= sum;
+    return kernel;
+}
+
+// One blur pass along rows (`step` 3) or columns (`step` a row's bytes) with the
+// picture's edge pixels repeated outward.
+void BlurPass(const std::vector<float>& in, std::vector<float>& out, long width, long height,
+              const std::vector<float>& kernel, bool alongRows) {
+    const long half = static_cast<long>(kernel.size() / 2);
+    for (long y = 0; y < height; ++y) {
+        for (long x = 0; x < width; ++x) {
+            float sum[3] = {0.0f, 0.0f, 0.0f};
+            for (long k = -half; k <= half; ++k) {
+                const long sx = alongRows ? std::clamp(x + k, 0L, width - 1) : x;
+                const long sy = alongRows ? y : std::clamp(y + k, 0L, height - 1);
+                const float* pixel = &in[static_cast<size_t>((sy * width + sx) * 3)];
+                const float weight = kernel[static_cast<size_t>(k + half)];
+                sum[0] += pixel[0] * weight;
+                sum[1] += pixel[1] * weight;
+                sum[2] += pixel[2] * weight;
+            }
+            float* target = &out[static_cast<size_t>((y * width + x) * 3)];
+            target[0] = sum[0];
+            target[1] = sum[1];
+            target[2] = sum[2];
+        }
+    }
+}
+
+}  // namespace
+
+bool KitImage::UnsharpMask(float radius, float amount, int threshold) {
+    if (!IsValid()) return false;
+    const std::vector<float> kernel = GaussianKernel(radius);
+    std::vector<float> original(m_pixels.begin(), m_pixels.end());
+    std::vector<float> across(original.size());
+    std::vector<float> blurred(original.size());
+    BlurPass(original, across, m_width, m_height, kernel, true);
+    BlurPass(across, blurred, m_width, m_height, kernel, false);
+    for (size_t i = 0; i < m_pixels.size(); ++i) {
+        const float difference = original[i] - std::round(blurred[i]);
+        if (std::fabs(difference) < threshold) continue;
+        const float value = std::round(original[i] + amount * difference);
+        m_pixels[i] = static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f));
+    }
+    return true;
+}
