@@ -86,27 +86,38 @@ std::vector<float> GaussianKernel(float radius) {
     return kernel;
 }
 
-// One blur pass along rows (`step` 3) or columns (`step` a row's bytes) with the
-// picture's edge pixels repeated outward.
+// One blur pass with the picture's edge pixels repeated outward. Along rows each row
+// is padded once; across rows whole rows are weighted and summed, which keeps both
+// inner loops straight runs over memory.
 void BlurPass(const std::vector<float>& in, std::vector<float>& out, long width, long height,
               const std::vector<float>& kernel, bool alongRows) {
     const long half = static_cast<long>(kernel.size() / 2);
-    for (long y = 0; y < height; ++y) {
-        for (long x = 0; x < width; ++x) {
-            float sum[3] = {0.0f, 0.0f, 0.0f};
-            for (long k = -half; k <= half; ++k) {
-                const long sx = alongRows ? std::clamp(x + k, 0L, width - 1) : x;
-                const long sy = alongRows ? y : std::clamp(y + k, 0L, height - 1);
-                const float* pixel = &in[static_cast<size_t>((sy * width + sx) * 3)];
-                const float weight = kernel[static_cast<size_t>(k + half)];
-                sum[0] += pixel[0] * weight;
-                sum[1] += pixel[1] * weight;
-                sum[2] += pixel[2] * weight;
+    const long rowFloats = width * 3;
+    if (alongRows) {
+        std::vector<float> padded(static_cast<size_t>((width + 2 * half) * 3));
+        for (long y = 0; y < height; ++y) {
+            const float* row = &in[static_cast<size_t>(y * rowFloats)];
+            for (long x = -half; x < width + half; ++x) {
+                const float* pixel = row + std::clamp(x, 0L, width - 1) * 3;
+                std::copy(pixel, pixel + 3, &padded[static_cast<size_t>((x + half) * 3)]);
             }
-            float* target = &out[static_cast<size_t>((y * width + x) * 3)];
-            target[0] = sum[0];
-            target[1] = sum[1];
-            target[2] = sum[2];
+            float* target = &out[static_cast<size_t>(y * rowFloats)];
+            std::fill(target, target + rowFloats, 0.0f);
+            for (long k = 0; k <= 2 * half; ++k) {
+                const float weight = kernel[static_cast<size_t>(k)];
+                const float* source = &padded[static_cast<size_t>(k * 3)];
+                for (long i = 0; i < rowFloats; ++i) target[i] += source[i] * weight;
+            }
+        }
+        return;
+    }
+    for (long y = 0; y < height; ++y) {
+        float* target = &out[static_cast<size_t>(y * rowFloats)];
+        std::fill(target, target + rowFloats, 0.0f);
+        for (long k = -half; k <= half; ++k) {
+            const float weight = kernel[static_cast<size_t>(k + half)];
+            const float* source = &in[static_cast<size_t>(std::clamp(y + k, 0L, height - 1) * rowFloats)];
+            for (long i = 0; i < rowFloats; ++i) target[i] += source[i] * weight;
         }
     }
 }
