@@ -80,14 +80,18 @@ void AButton::PopUp() {
 
 bool AButton::WasShiftDown() { return m_shiftDown; }
 
-void AButton::OnPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
+void AButton::Draw(wxDC& dc) const {
     const wxBitmap& picture = (m_showAlternate && m_hasAlternate) ? m_alternateImages[m_state] : m_images[m_state];
     if (picture.IsOk()) dc.DrawBitmap(picture, 0, 0, true);
     if (!m_label.empty()) {
         dc.SetFont(GetFont());
         dc.DrawText(m_label, m_labelX, m_labelY);
     }
+}
+
+void AButton::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    Draw(dc);
 }
 
 void AButton::OnMouseEvent(wxMouseEvent& event) {

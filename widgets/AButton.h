@@ -46,6 +46,9 @@ public:
     bool IsLatched() const { return m_latched; }
     bool IsButtonEnabled() const { return m_enabled; }
 
+    // Draws what a paint shows: the picture of the state, then the label.
+    void Draw(wxDC& dc) const;
+
 protected:
     virtual void OnPaint(wxPaintEvent& event);
     virtual void OnMouseEvent(wxMouseEvent& event);

@@ -178,6 +178,8 @@ void wxListMainWindow::SendNotify(long index, wxEventType type, const wxPoint& p
 }
 
 void wxListMainWindow::ChangeCurrent(long index) {
+    // A handler of an earlier event may have deleted items meanwhile.
+    if (index != -1 && !IsValid(index)) return;
     const long previous = m_current;
     m_current = index;
     RefreshLine(previous);

@@ -63,8 +63,9 @@ void wxListMainWindow::OnMouse(wxMouseEvent& event) {
     m_lastClicked = hit;
     const bool single = m_owner->HasFlag(wxLC_SINGLE_SEL);
     if (!single && event.CmdDown()) {
+        const bool select = !m_lines[hit].m_highlighted;
         ChangeCurrent(hit);
-        HighlightLine(hit, !m_lines[hit].m_highlighted);
+        HighlightLine(hit, select);
         m_anchor = hit;
     } else if (!single && event.ShiftDown()) {
         const long from = m_anchor != -1 ? m_anchor : (m_current != -1 ? m_current : hit);

@@ -161,3 +161,38 @@ TEST_F(AButtonTest, ShiftSelectsTheAlternatePicturesOnlyWhenASecondSetExists) {
     EXPECT_EQ("Burn", button->GetLabel());
     button->Update();
 }
+
+TEST_F(AButtonTest, DrawsThePictureOfItsStateAndTheAlternateSetWithShift) {
+    TempDir dir;
+    const wxColour colours[4] = {wxColour(200, 0, 0), wxColour(0, 200, 0), wxColour(0, 0, 200), wxColour(90, 90, 90)};
+    const char* names[4] = {"b-normal.png", "b-hover.png", "b-down.png", "b-disable.png"};
+    for (int i = 0; i < 4; ++i)
+        WritePng(dir.file(names[i]), 40, 20, colours[i].Red(), colours[i].Green(), colours[i].Blue());
+    AButton* button = MakeButton(true);
+    button->SetImages(dir.file(names[0]), dir.file(names[1]), dir.file(names[2]), dir.file(names[3]));
+    EXPECT_EQ(colours[AButton::kNormal], PixelAt(Rendered(button, 40, 20), 5, 5));
+    SendMouse(button, wxEVT_ENTER_WINDOW, 5, 5);
+    EXPECT_EQ(colours[AButton::kHover], PixelAt(Rendered(button, 40, 20), 5, 5));
+    SendMouse(button, wxEVT_LEFT_DOWN, 5, 5, true);
+    EXPECT_EQ(colours[AButton::kDown], PixelAt(Rendered(button, 40, 20), 5, 5));
+    SendMouse(button, wxEVT_LEFT_UP, 5, 5);
+    button->Enable(false);
+    EXPECT_EQ(colours[AButton::kDisabled], PixelAt(Rendered(button, 40, 20), 5, 5));
+    button->Enable(true);
+
+    wxImage white(40, 20);
+    white.SetRGB(wxRect(0, 0, 40, 20), 255, 255, 255);
+    button->SetAlternateImages(white, white, white, white);
+    SendMouse(button, wxEVT_MOTION, 5, 5, false, true);
+    EXPECT_EQ(*wxWHITE, PixelAt(Rendered(button, 40, 20), 5, 5)) << "Shift shows the second set";
+    SendMouse(button, wxEVT_MOTION, 5, 5, false, false);
+    EXPECT_EQ(colours[AButton::kNormal], PixelAt(Rendered(button, 40, 20), 5, 5));
+
+    button->SetLabel("X");
+    button->SetFontPos(2, 2);
+    const wxImage labelled = Rendered(button, 40, 20);
+    bool dark = false;
+    for (int x = 2; x < 20; ++x)
+        for (int y = 2; y < 18; ++y) dark = dark || (labelled.GetRed(x, y) < 100 && labelled.GetGreen(x, y) < 60);
+    EXPECT_TRUE(dark) << "the label is drawn over the picture";
+}

@@ -431,3 +431,20 @@ TEST_F(VarnListTest, LaysOutWhenIdleAndPaintsOnScreen) {
     list->DeleteAllItems();
     list->Update();
 }
+
+// The template lists reload themselves from their handlers; the control must not touch
+// an item that a handler removed.
+TEST_F(VarnListTest, HandlersMayEmptyTheListInsideAnEvent) {
+    MakeList(600, 400, 4);
+    Layout();
+    list->Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& event) {
+        if (event.GetIndex() >= 0) list->DeleteAllItems();
+        event.Skip();
+    });
+    Click(2, true);
+    EXPECT_EQ(0, list->GetItemCount());
+    for (int i = 0; i < 4; ++i) list->InsertItem(i, "again", 0);
+    Layout();
+    EXPECT_EQ(0, list->GetItemCount()) << "the first layout's focus event emptied it again";
+    EXPECT_EQ(-1, list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED));
+}

@@ -12,14 +12,22 @@ namespace {
 constexpr int kSliderId = 10079;
 
 // Pictures chosen so that the natural width is 300: track 288 + begin 6 + end 6.
+// Each picture has a colour of its own, so the drawing tests can tell them apart.
+const wxColour kThumb(250, 0, 0), kTrack(100, 100, 100), kBegin(0, 0, 250), kEnd(250, 0, 250),
+    kPiece(250, 250, 0), kOpen(0, 250, 250);
+
+void WritePicture(const TempDir& dir, const char* name, int width, int height, const wxColour& colour) {
+    WritePng(dir.file(name), width, height, colour.Red(), colour.Green(), colour.Blue());
+}
+
 void WriteSkin(const TempDir& dir) {
-    WritePng(dir.file("sliderblock.png"), 10, 12);
-    WritePng(dir.file("sliderfore.png"), 288, 4);
-    WritePng(dir.file("cut-begin.png"), 6, 5);
-    WritePng(dir.file("cut-end.png"), 6, 5);
-    WritePng(dir.file("snap.png"), 3, 4);
-    WritePng(dir.file("sliderfore-y.png"), 5, 4);
-    WritePng(dir.file("cut-begin-x.png"), 6, 5);
+    WritePicture(dir, "sliderblock.png", 10, 12, kThumb);
+    WritePicture(dir, "sliderfore.png", 288, 4, kTrack);
+    WritePicture(dir, "cut-begin.png", 6, 5, kBegin);
+    WritePicture(dir, "cut-end.png", 6, 5, kEnd);
+    WritePicture(dir, "snap.png", 3, 4, *wxWHITE);
+    WritePicture(dir, "sliderfore-y.png", 5, 4, kPiece);
+    WritePicture(dir, "cut-begin-x.png", 6, 5, kOpen);
 }
 
 class VarnSliderTest : public ::testing::Test {
@@ -202,4 +210,27 @@ TEST_F(VarnSliderTest, MissingPicturesDrawNothingAndNeverDivideByZero) {
     slider->Draw(dc);
     slider->Update();
     Events();
+}
+
+// Track y = 12 / 4 + 4 = 7 (4 high); marks at y = 11 (5 high); the thumb at y = 4.
+TEST_F(VarnSliderTest, DrawsTrackRangesMarksAndThumbWhereTheyBelong) {
+    VarnSlider* slider = MakeSlider();
+    slider->SetValue(50 * 10000 / 300);
+    slider->AddSelStartPos(50);
+    slider->AddSelEndPos(80, "r", 1, 2);  // 30 / 5 = 6 pieces from x = 56
+    slider->SetValue(200 * 10000 / 300);
+    slider->AddSelStartPos(200);          // still open: its mark shows at the thumb pixel
+    slider->SetValue(10000);
+    const wxImage image = Rendered(slider, 300, 21);
+    EXPECT_EQ(kTrack, PixelAt(image, 20, 8));
+    EXPECT_EQ(wxColour(*wxBLACK), PixelAt(image, 3, 8)) << "the track starts after the begin mark's width";
+    EXPECT_EQ(kPiece, PixelAt(image, 56, 8));
+    EXPECT_EQ(kPiece, PixelAt(image, 85, 8));
+    EXPECT_EQ(kTrack, PixelAt(image, 86, 8));
+    EXPECT_EQ(kBegin, PixelAt(image, 50, 12));
+    EXPECT_EQ(kEnd, PixelAt(image, 85, 12)) << "end mark one piece right of the end";
+    EXPECT_EQ(kOpen, PixelAt(image, 200, 12));
+    EXPECT_EQ(kThumb, PixelAt(image, 299, 5)) << "a thumb at the width ends at the right edge";
+    EXPECT_EQ(kThumb, PixelAt(image, 290, 5));
+    EXPECT_NE(kThumb, PixelAt(image, 289, 5));
 }

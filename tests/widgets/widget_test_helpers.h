@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
@@ -52,3 +53,20 @@ inline void WritePng(const std::string& path, int width, int height,
 }
 
 inline void RunPendingEvents() { wxTheApp->ProcessPendingEvents(); }
+
+// What a widget's Draw(dc) puts into a `width` x `height` picture cleared to black.
+template <typename Widget>
+wxImage Rendered(Widget* widget, int width, int height) {
+    wxBitmap bitmap(width, height, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        widget->Draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+inline wxColour PixelAt(const wxImage& image, int x, int y) {
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
