@@ -80,6 +80,7 @@ bool QMBRedirect::StartChildProcess(const wxString& command, const wxString& /*a
         fprintf(stderr, "QMBRedirect: %s\n", failure.c_str());
         return false;
     }
+    m_started = true;
     OnChildStarted(command);
     return true;
 }

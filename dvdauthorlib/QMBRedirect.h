@@ -51,6 +51,8 @@ public:
     void TerminateChildProcess();
 
     bool IsChildRunning() const { return m_running.load(); }
+    // True once a child has been started by this runner.
+    bool HasStartedChild() const { return m_started; }
     // 0 before the end; the child's exit status after it; -1 when a signal ended it.
     int GetExitCode() const { return m_exitCode.load(); }
 
@@ -78,6 +80,7 @@ private:
     std::atomic<bool> m_reading{false};
     std::atomic<bool> m_running{false};
     std::atomic<int> m_exitCode{0};
+    bool m_started = false;  // owning thread only
 
     std::mutex m_reapLock;  // orders a kill against the reaping of the same pid
     pid_t m_pid = -1;       // guarded by m_reapLock; -1 once reaped

@@ -12,7 +12,7 @@ bool dvdAuthorHelpBaseClass::IsSucceed() {
 }
 
 void dvdAuthorHelpBaseClass::WaitEnd(int* abort) {
-    if (!m_started) return;
+    if (!HasStartedChild()) return;
     while (IsChildRunning()) {
         if (abort && *abort) {
             TerminateChildProcess();
@@ -31,8 +31,7 @@ bool dvdAuthorHelpBaseClass::StartTool(const wxString& echo, const wxString& com
     fwrite(text.data(), 1, text.length(), stdout);
     fputs("\n\n", stdout);
     fflush(stdout);
-    m_started = StartChildProcess(command, wxString());
-    return m_started;
+    return StartChildProcess(command, wxString());
 }
 
 void dvdAuthorHelpBaseClass::OnChildStdOutWrite(const wxString& text) { SplitIntoLines(text, true); }

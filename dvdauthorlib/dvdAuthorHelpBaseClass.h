@@ -58,5 +58,4 @@ private:
     ToolProgressCallback m_callback = nullptr;
     void* m_userData = nullptr;
     std::atomic<bool> m_failureTolerated{false};
-    bool m_started = false;
 };
