@@ -50,6 +50,7 @@ public:
     // State of a border drag, for the tests and the rows window.
     bool IsDragging() const { return m_isDragging; }
     int GetDragLineX() const { return m_currentX; }
+    bool IsDividerShown() const { return m_dividerX >= 0; }
 
 private:
     void Init();
