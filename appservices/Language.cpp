@@ -141,19 +141,19 @@ wxString QMBLanguage::GetLangFilename(const QMBLanguage* language, const wxStrin
     return fileName.Left(dot) + "_" + language->m_langCode + fileName.Mid(dot);
 }
 
-static wxString FillFirst(const wxString& format, const char* conversion, const wxString& value) {
+wxString LangFormatList(const wxString& format, const std::vector<wxString>& arguments) {
     wxString out;
-    bool filled = false;
+    size_t next = 0;
     for (size_t i = 0; i < format.length(); ++i) {
         if (format[i] == '%' && i + 1 < format.length()) {
-            if (format[i + 1] == '%') {
+            const wxUniChar c = format[i + 1];
+            if (c == '%') {
                 out += '%';
                 ++i;
                 continue;
             }
-            if (!filled && format[i + 1] == conversion[1]) {
-                out += value;
-                filled = true;
+            if ((c == 's' || c == 'd') && next < arguments.size()) {
+                out += arguments[next++];
                 ++i;
                 continue;
             }
@@ -163,8 +163,8 @@ static wxString FillFirst(const wxString& format, const char* conversion, const 
     return out;
 }
 
-wxString LangFormat(const wxString& format, const wxString& argument) { return FillFirst(format, "%s", argument); }
+wxString LangFormat(const wxString& format, const wxString& argument) { return LangFormatList(format, {argument}); }
 
 wxString LangFormat(const wxString& format, long argument) {
-    return FillFirst(format, "%d", wxString::Format("%ld", argument));
+    return LangFormatList(format, {wxString::Format("%ld", argument)});
 }

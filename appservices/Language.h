@@ -76,3 +76,6 @@ extern QMBLanguage* g_language;
 // stays as text, so a damaged language file cannot break the program.
 wxString LangFormat(const wxString& format, const wxString& argument);
 wxString LangFormat(const wxString& format, long argument);
+// The same for several arguments: each "%s" or "%d", in order, takes the next text; the
+// numbers are formatted by the caller.
+wxString LangFormatList(const wxString& format, const std::vector<wxString>& arguments);

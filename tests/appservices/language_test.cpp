@@ -152,3 +152,10 @@ TEST(ShippedLanguage, EnglishLoadsFromTheResources) {
     lang.Init(wxString::FromUTF8(bundle.resourcesDir()), "English");
     EXPECT_EQ("English", lang.GetLanguage());
 }
+
+TEST(LangFormatList, FillsConversionsInOrderAndLeavesTheRestAsText) {
+    EXPECT_EQ("Title 2 of 5", LangFormatList("Title %d of %d", {"2", "5"}));
+    EXPECT_EQ("/dvd needs 12 MB", LangFormatList("%s needs %d MB", {"/dvd", "12"}));
+    EXPECT_EQ("only a then %s", LangFormatList("only %s then %s", {"a"}));
+    EXPECT_EQ("%p %n 1", LangFormatList("%p %n %d", {"1"}));
+}

@@ -1,0 +1,44 @@
+#include "AuthorScript.h"
+
+#include "xmlnode.h"
+
+void AddTitleVobElement(xmlnode_t* pgc, const char* vobPath, const char* chapters) {
+    xmlnode vob = xmlnode_insert_tag(pgc, "vob");
+    xmlnode_put_attrib(vob, "file", vobPath);
+    if (chapters && *chapters) xmlnode_put_attrib(vob, "chapters", chapters);
+}
+
+xmlnode_t* NewAuthorScript(bool jumppad) {
+    xmlnode root = xmlnode_new_tag("dvdauthor");
+    xmlnode_put_attrib(root, "jumppad", jumppad ? "1" : "0");
+    return root;
+}
+
+void AppendTitleset(xmlnode_t* root, xmlnode_t* titles) {
+    xmlnode_insert_tag_node(xmlnode_insert_tag(root, "titleset"), titles);
+}
+
+void AppendVmgm(xmlnode_t* root, xmlnode_t* menus, bool skipMenu) {
+    xmlnode vmgm = xmlnode_insert_tag(root, "vmgm");
+    if (skipMenu) xmlnode_insert_tag_with_data(vmgm, "fpc", "jump title 1;");
+    xmlnode_insert_tag_node(vmgm, menus);
+}
+
+xmlnode_t* NewMenusElement(VideoFormat format) {
+    xmlnode menus = xmlnode_new_tag("menus");
+    xmlnode video = xmlnode_insert_tag(menus, "video");
+    if (format == NTSC) {
+        xmlnode_put_attrib(video, "format", "ntsc");
+        xmlnode_put_attrib(video, "resolution", "720x480");
+    } else {
+        xmlnode_put_attrib(video, "format", "pal");
+    }
+    return menus;
+}
+
+void AddStartChain(xmlnode_t* menus, bool jumppad) {
+    xmlnode pgc = xmlnode_insert_tag(menus, "pgc");
+    xmlnode_insert_tag_with_data(pgc, "post", jumppad ? "jump titleset 1 title 1;" : "jump title 1;");
+}
+
+bool UseJumppad(int titleCount, int totalSeconds) { return titleCount <= 30 && totalSeconds < 10801; }

@@ -1,0 +1,15 @@
+#pragma once
+// The progress record a pipeline step hands to a tool runner as its callback's user
+// data. It lives on the step's stack for as long as the tool runs.
+class dvdSimpleProject;
+
+struct CGenProgress {
+    int offset;  // added to the tool's percentage before scaling
+    int scale;   // percent of the sub-task the tool's whole run covers
+    int last;    // the last value passed on
+    dvdSimpleProject* project;
+
+    // The runners' callback (on a tool's output-reader thread): passes
+    // (p + offset) * scale / 100 to the project's subProgress when it changed.
+    static void progress(int p, void* record);
+};

@@ -1,0 +1,8 @@
+#include "ProjectTexts.h"
+
+#include "Language.h"
+
+std::string ProjectText(unsigned long number, const std::vector<wxString>& arguments) {
+    if (!g_language) return std::string();
+    return LangFormatList(g_language->GetString(number), arguments).utf8_string();
+}

@@ -1,0 +1,193 @@
+// The project's life, settings and the file helpers the build stages share.
+#include "dvdSimpleProject.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include "dvdAuthorHelpBaseClass.h"
+
+namespace {
+
+const size_t MAX_FOLDER_LENGTH = 1023;
+
+std::string WithoutTrailingSlash(const char* folder) {
+    std::string s(folder ? folder : "");
+    if (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+bool FolderExists(const std::string& folder) {
+    struct stat st;
+    return !folder.empty() && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool SetExistingFolder(mstring& target, const char* folder, const char* step) {
+    const std::string f = WithoutTrailingSlash(folder);
+    if (f.size() > MAX_FOLDER_LENGTH) {
+        printf("run in : %s -- Directory path is too long.\n", step);
+        return false;
+    }
+    if (!FolderExists(f)) {
+        printf("run in : %s -- Directory is not exist.\n", step);
+        return false;
+    }
+    target = f.c_str();
+    return true;
+}
+
+// Plain files of `folder` (not recursive) whose names match `pattern`.
+std::vector<std::string> MatchingFiles(const std::string& folder, const char* pattern) {
+    std::vector<std::string> names;
+    wxDir dir;
+    if (!wxDir::Exists(wxString::FromUTF8(folder.c_str())) || !dir.Open(wxString::FromUTF8(folder.c_str())))
+        return names;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxString::FromUTF8(pattern), wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        names.push_back(folder + "/" + name.utf8_string());
+    return names;
+}
+
+// Removes every plain file of `folder` matching "*.*". A file that cannot be removed is
+// passed over rather than searched for again and again.
+void RemoveMatchingFiles(const std::string& folder) {
+    for (const std::string& path : MatchingFiles(folder, "*.*")) unlink(path.c_str());
+}
+
+}  // namespace
+
+dvdSimpleProject::dvdSimpleProject() = default;
+
+dvdSimpleProject::~dvdSimpleProject() {
+    std::free(m_deleteList);
+    for (TitleVideoAudioFile* part : m_parts) delete part;
+    clearHelper();
+}
+
+bool dvdSimpleProject::SetDvdFolder(const char* folder) { return SetExistingFolder(m_dvdFolder, folder, "SetDvdFolder"); }
+
+bool dvdSimpleProject::SetTempFolder(const char* folder) {
+    return SetExistingFolder(m_tempFolder, folder, "SetTempFolder");
+}
+
+void dvdSimpleProject::SetCmdFolder(const char* folder) { m_cmdFolder = WithoutTrailingSlash(folder).c_str(); }
+
+void dvdSimpleProject::SetVideoQuality(_VIDEO_QUALITY quality) {
+    switch (quality) {
+    case VIDEO_QUALITY_MEDIUM: m_videoBitRate = 0x600000; break;
+    case VIDEO_QUALITY_LOW: m_videoBitRate = 0x300000; break;
+    default: m_videoBitRate = 0xA00000; break;
+    }
+}
+
+void dvdSimpleProject::SetMenuTplPath(const char* path) { m_menuTplPath = (path && *path) ? path : nullptr; }
+
+void dvdSimpleProject::SetMenuTitle(const char* text) { m_menuTitle = text; }
+
+void dvdSimpleProject::SetMenuMusic(bool on, const char* path) {
+    m_menuMusicOn = on;
+    m_menuMusicPath = path;
+}
+
+void dvdSimpleProject::SetMenuFontCustom(bool on, unsigned long colour, int size) {
+    m_customFont = on;
+    m_fontSize = on ? size : 0;
+    m_fontColour = on ? static_cast<uint32_t>(colour) : 0;
+}
+
+void dvdSimpleProject::SetMenuBackPictureCustom(bool on, const char* path) {
+    m_customBackground = on;
+    m_backgroundPath = (on && path) ? path : nullptr;
+}
+
+void dvdSimpleProject::SetBurnPercent(int percent) {
+    m_burnPercent = percent;
+    m_menusWeight = (500 - 5 * percent) / 70;
+    m_conversionWeight = (4500 - 45 * percent) / 70;
+    m_authoringWeight = (2000 - 20 * percent) / 70;
+}
+
+int dvdSimpleProject::AddTitle(TitleFile* title) {
+    title->AddRef();
+    m_titles.push_back(title);
+    return static_cast<int>(m_titles.size()) - 1;
+}
+
+void dvdSimpleProject::DeleteAllVideo() {
+    for (TitleFile* title : m_titles) title->Release();
+    m_titles.clear();
+}
+
+int dvdSimpleProject::GetTotalTitlesDurationInSecond() const {
+    int total = 0;
+    for (const TitleFile* title : m_titles) total += title->GetDurationToBeConverted();
+    return total;
+}
+
+int64_t dvdSimpleProject::getFileSize(const char* path) {
+    struct stat st;
+    if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+uint64_t dvdSimpleProject::GetFilesSizeInFolder(const char* folder, const char* pattern) {
+    uint64_t total = 0;
+    for (const std::string& path : MatchingFiles(WithoutTrailingSlash(folder), pattern)) {
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += static_cast<uint64_t>(st.st_size);
+    }
+    return total;
+}
+
+void dvdSimpleProject::DeleteTempFiles() {
+    if (!m_tempFolder.empty()) RemoveMatchingFiles(m_tempFolder.c_str());
+}
+
+bool dvdSimpleProject::DeleteDvdFiles(const char* folder) {
+    const std::string f = WithoutTrailingSlash(folder);
+    if (!FolderExists(f)) return false;
+    RemoveMatchingFiles(f + "/VIDEO_TS");
+    return true;
+}
+
+void dvdSimpleProject::AddToDeleteFile(const char* path) { m_deleteList = appendstring_ze(m_deleteList, path); }
+
+void dvdSimpleProject::DeleteToDeleteFile() {
+    if (m_deleteList) {
+        for (const char* p = m_deleteList; *p; p += std::strlen(p) + 1) unlink(p);
+    }
+    std::free(m_deleteList);
+    m_deleteList = nullptr;
+}
+
+void dvdSimpleProject::KeepRunner(dvdAuthorHelpBaseClass* runner) { m_runners.push_back(runner); }
+
+void dvdSimpleProject::clearHelper() {
+    for (dvdAuthorHelpBaseClass* runner : m_runners) delete runner;
+    m_runners.clear();
+}
+
+char* dvdSimpleProject::strupr(char* text) {
+    for (char* p = text; p && *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    return text;
+}
+
+void dvdSimpleProject::ResetBuildState(IdvdGenerateSink* sink) {
+    m_sink = sink;
+    clearHelper();
+    std::free(m_deleteList);
+    m_deleteList = nullptr;
+    const bool ntsc = m_videoFormat == NTSC;
+    m_frameRateNum = ntsc ? 30000 : 25;
+    m_frameRateDen = ntsc ? 1001 : 1;
+    m_abort = 0;
+    m_total = m_current = m_taskWeight = m_subTaskWeight = m_taskBase = m_subTaskBase = 0;
+}

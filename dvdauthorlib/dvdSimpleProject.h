@@ -1,0 +1,189 @@
+#pragma once
+// The DVD project: folders, television standard, quality, aspect, menu options, chapter
+// interval and titles, and the state of a running build.
+//
+// The main window fills it on the GUI thread while no build runs; Generate runs on the
+// generation thread; Abort may be called from the GUI thread during a build. Plain
+// functions and members write their failures as "run in : ..." lines on standard output.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GenProgress.h"
+#include "IdvdGenerateSink.h"
+#include "TitleFile.h"
+#include "VideoTypes.h"
+#include "myStrings.h"
+
+class dvdAuthorHelpBaseClass;
+struct xmlnode_t;
+
+// 1 High, 2 Medium, 3 Low.
+enum _VIDEO_QUALITY { VIDEO_QUALITY_HIGH = 1, VIDEO_QUALITY_MEDIUM = 2, VIDEO_QUALITY_LOW = 3 };
+
+// The user's menu style handed to the template loader.
+struct SELFDEF_MENU_STYLE {
+    bool customFont = false;
+    bool customBackground = false;
+    int fontSize = 60;
+    uint32_t fontColour = 0xFFFFFF;  // 0x00BBGGRR
+    char backgroundPath[1284] = {0};
+};
+
+class dvdSimpleProject {
+public:
+    // One converted part of a title: a whole title or one kept segment.
+    struct TitleVideoAudioFile {
+        int titlePosition = -1;  // in the title list at conversion time (skipped ones count)
+        int segment = -1;        // kept segment from 0, or -1 for a whole title
+        mstring m2vPath;
+        mstring vobFilePath;
+        bool sharedSilence = false;  // the audio is the project's silence file: never deleted
+        mstring ac3Path;
+        mstring chapters;
+    };
+
+    dvdSimpleProject();
+    // Frees its texts. Titles still listed are not released (see DeleteAllVideo).
+    ~dvdSimpleProject();
+    dvdSimpleProject(const dvdSimpleProject&) = delete;
+    dvdSimpleProject& operator=(const dvdSimpleProject&) = delete;
+
+    // --- folders (at most 1,023 characters) ----------------------------------------------
+    // False (with a line) and the old value kept when the folder does not exist.
+    bool SetDvdFolder(const char* folder);
+    bool SetTempFolder(const char* folder);
+    void SetCmdFolder(const char* folder);
+
+    // --- options --------------------------------------------------------------------------
+    void SetVideoQuality(_VIDEO_QUALITY quality);
+    void SetMenuTplPath(const char* path);
+    void SetMenuTitle(const char* text);
+    void SetMenuMusic(bool on, const char* path);
+    void SetMenuFontCustom(bool on, unsigned long colour, int size);
+    void SetMenuBackPictureCustom(bool on, const char* path);
+    void SetBurnPercent(int percent);
+
+    // --- titles ---------------------------------------------------------------------------
+    // A new title with one reference for the caller, or null. GUI thread.
+    static TitleFile* OpenTitle(const char* path);
+    // Adds a reference and appends the title; returns its position.
+    int AddTitle(TitleFile* title);
+    void DeleteAllVideo();
+    int GetTotalTitlesDurationInSecond() const;
+    // Estimated bytes of the title on the disc; 0 for a null title.
+    static uint64_t CaculateTitleSize(_VIDEO_QUALITY quality, TitleFile* title);
+
+    // --- build ----------------------------------------------------------------------------
+    // Stops a running build: the waits kill the running tool. Any thread.
+    void Abort() { m_abort = 1; }
+    bool IsAborted() const { return m_abort != 0; }
+
+    // Progress operations of a build (generation thread or a tool's reader thread).
+    void newTask(int weight, const char* name);
+    void newSubTask(int weight, const char* name);
+    void subProgress(int percent);
+    void taskProgress(int percent);
+    void allTaskEnd();
+
+    // The title stage: the `titles` element of the script, or null.
+    xmlnode_t* GenerateTitles();
+    bool GenerateTitlesConvert();
+    bool GenerateTitleM2vAc3File(int position, TitleFile* title);
+    bool GenerateTitleM2vAc3File_Sub(int position, TitleFile* title);
+    static void SetChapterDurationInTitle(TitleFile* title, int minutes);
+    bool GenerateTitlesCompress();
+    xmlnode_t* GenerateTitlesXML();
+    xmlnode_t* GenerateTitleVob(int part);
+    xmlnode_t* GenerateTitleVob_Sub(int part, int& next);
+
+    // --- support --------------------------------------------------------------------------
+    // Length of the file; -1 when it is 0 or cannot be read.
+    static int64_t getFileSize(const char* path);
+    // Sum of the plain files of the folder whose names match `pattern` (not recursive).
+    static uint64_t GetFilesSizeInFolder(const char* folder, const char* pattern);
+    void DeleteTempFiles();
+    bool DeleteDvdFiles(const char* folder);
+    void AddToDeleteFile(const char* path);
+    void DeleteToDeleteFile();
+    void clearHelper();
+    static char* strupr(char* text);
+
+    // --- settings written directly by the main window ---------------------------------------
+    int m_capacityMB = 4700;        // 4700 single layer, 8500 dual layer
+    VideoFormat m_videoFormat = PAL;
+    bool m_hasMenu = false;
+    bool m_skipMenu = false;
+    int m_menuSeconds = 5;          // motion-menu length; 0: still menus
+    int m_chapterMinutes = 0;       // 0 or less: no chapter marks
+    unsigned m_aspect = 0;          // 0 for 4:3, 1 for 16:9
+    mstring m_dvdName;
+    mstring m_silenceFile;          // blanks written as backslash-blank
+
+    // --- read by the pipeline stages ------------------------------------------------------
+    const mstring& DvdFolder() const { return m_dvdFolder; }
+    const mstring& TempFolder() const { return m_tempFolder; }
+    const mstring& CmdFolder() const { return m_cmdFolder; }
+    const std::vector<TitleFile*>& Titles() const { return m_titles; }
+    const std::vector<int>& SkippedTitles() const { return m_skipped; }
+    int VideoBitRate() const { return m_videoBitRate; }
+    const std::atomic<int>* AbortWord() const { return &m_abort; }
+
+protected:
+    friend struct CGenProgress;
+
+    // Adds a runner to the list the project owns until the next build or success.
+    void KeepRunner(dvdAuthorHelpBaseClass* runner);
+    // The sink, or null outside a build.
+    IdvdGenerateSink* Sink() const { return m_sink; }
+    // A progress record for a tool of this project.
+    CGenProgress ProgressRecord(int offset, int scale) { return CGenProgress{offset, scale, 0, this}; }
+    TitleVideoAudioFile* AddPart(int position, int segment, const std::string& vob, const std::string& m2v,
+                                 const std::string& ac3, const TitleFile* title);
+    void DropPartsOfTitle(int position);
+    enum StepResult { STEP_OK, STEP_NOT_STARTED, STEP_FAILED, STEP_ABORTED };
+    StepResult MultiplexPart(TitleVideoAudioFile* part);
+    void RemovePartStreams(const TitleVideoAudioFile* part);
+    // Resets the build state Generate starts from.
+    void ResetBuildState(IdvdGenerateSink* sink);
+
+    mstring m_menuTplPath;
+    mstring m_menuTitle;
+    std::vector<int> m_skipped;
+    std::vector<TitleFile*> m_titles;
+    std::vector<dvdAuthorHelpBaseClass*> m_runners;
+    mstring m_dvdFolder;
+    mstring m_tempFolder;
+    mstring m_cmdFolder;
+    int m_videoBitRate = 9000;
+    int m_frameRateNum = 25;
+    int m_frameRateDen = 1;
+    std::atomic<int> m_abort{0};
+    char* m_deleteList = nullptr;
+    bool m_jumppad = true;
+    bool m_menuMusicOn = false;
+    mstring m_menuMusicPath;
+    IdvdGenerateSink* m_sink = nullptr;
+
+    // progress state
+    int m_total = 0;
+    int m_current = 0;
+    int m_taskWeight = 0;
+    int m_subTaskWeight = 0;
+    int m_taskBase = 0;
+    int m_subTaskBase = 0;
+
+    int m_qmin = 1;
+    int m_qmax = 31;
+    int m_burnPercent = 30;
+    int m_menusWeight = 5;
+    int m_conversionWeight = 45;
+    int m_authoringWeight = 20;
+    bool m_customFont = false;
+    int m_fontSize = 0;
+    uint32_t m_fontColour = 0;
+    bool m_customBackground = false;
+    mstring m_backgroundPath;
+    std::vector<TitleVideoAudioFile*> m_parts;
+};

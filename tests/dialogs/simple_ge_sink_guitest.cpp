@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include "tSimpleGeSink.h"
+
+namespace {
+
+// Stands in for the progress dialog: records what it shows and answers questions with
+// a prepared button.
+class FakeProgressWindow : public wxFrame {
+public:
+    FakeProgressWindow() : wxFrame(nullptr, wxID_ANY, "progress") {
+        Bind(wxEVT_COMMAND_CUSTEREVENT, [this](wxCusterEvent& e) {
+            if (e.GetId() != EVT_GENERATE_QUESTION) return;
+            kinds.push_back(e.GetInt());
+            questions.push_back(e.GetString());
+            m_answer = nextAnswer;
+            m_answered = true;
+        });
+    }
+    void SetTaskInfo(const wxString& t) { task = t; }
+    void SetTotalPos(int p) { total = p; }
+    void SetCurrentTaskInfo(const wxString& t) { subTask = t; }
+    void SetCurrentPos(int p) { current = p; }
+
+    std::atomic<bool> m_answered{false};
+    std::atomic<int> m_answer{0};
+    int nextAnswer = wxID_YES;
+    std::vector<int> kinds;
+    std::vector<wxString> questions;
+    wxString task, subTask;
+    int total = -1, current = -1;
+};
+
+// Runs `work` on a worker thread while the main thread keeps handling events.
+template <class F>
+void RunOnWorker(F work) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    while (!done) {
+        wxTheApp->ProcessPendingEvents();
+        wxMilliSleep(2);
+    }
+    worker.join();
+    wxTheApp->ProcessPendingEvents();
+}
+
+}  // namespace
+
+TEST(SimpleGeSink, DisplayCallsReachTheWindowOnTheMainThread) {
+    auto* window = new FakeProgressWindow;
+    tSimpleGeSink<FakeProgressWindow> sink(window);
+    RunOnWorker([&] {
+        sink.SetTaskInfo("Converting");
+        sink.SetTotalPos(12);
+        sink.SetCurrentTaskInfo("Title 1 of 2");
+        sink.SetCurrentPos(40);
+    });
+    EXPECT_EQ("Converting", window->task);
+    EXPECT_EQ(12, window->total);
+    EXPECT_EQ("Title 1 of 2", window->subTask);
+    EXPECT_EQ(40, window->current);
+    window->Destroy();
+}
+
+TEST(SimpleGeSink, QuestionsBlockUntilAnsweredAndMapTheButtons) {
+    auto* window = new FakeProgressWindow;
+    tSimpleGeSink<FakeProgressWindow> sink(window);
+    struct {
+        int kind;
+        int button;
+        int expected;
+    } cases[] = {
+        {0, wxID_YES, SINK_ANSWER_YES},      {0, wxID_NO, SINK_ANSWER_NO},
+        {1, wxID_RETRY, SINK_ANSWER_RETRY},  {1, wxID_IGNORE, SINK_ANSWER_IGNORE},
+        {1, wxID_CANCEL, SINK_ANSWER_CANCEL}, {1, wxID_CLOSE, SINK_ANSWER_CANCEL},
+    };
+    for (const auto& c : cases) {
+        window->nextAnswer = c.button;
+        int got = -100;
+        RunOnWorker([&] {
+            got = c.kind == 0 ? sink.ShowMsgBoxYesNo("Skip it?") : sink.ShowMsgBoxRetryIgnoreCancel("Missing");
+        });
+        EXPECT_EQ(c.expected, got) << "button " << c.button;
+        EXPECT_EQ(c.kind, window->kinds.back());
+    }
+    EXPECT_EQ("Skip it?", window->questions.front());
+    window->Destroy();
+}
