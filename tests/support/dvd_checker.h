@@ -1,0 +1,35 @@
+#pragma once
+// Reads an authored DVD-Video folder back through libdvdread, for tests that check what
+// the build made.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DvdButton {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    uint8_t command[8] = {0};
+    std::string CommandHex() const;
+};
+
+struct DvdTitle {
+    double seconds = 0;   // the title's first program chain's playing time
+    int chapters = 0;
+    int cells = 0;
+    bool pal = false;     // else NTSC
+    bool wide = false;    // 16:9, else 4:3
+    int width = 0;
+    int height = 0;
+    int audioStreams = 0;
+    bool ac3 = false;     // the first audio stream is AC-3
+};
+
+struct DvdContents {
+    bool ok = false;
+    std::string error;
+    std::vector<DvdTitle> titles;
+    int menuChains = 0;  // program chains of the main (VMGM) menu
+    std::vector<DvdButton> firstMenuButtons;
+};
+
+// `folder` holds VIDEO_TS (or is an ISO image).
+DvdContents ReadDvd(const std::string& folder);
