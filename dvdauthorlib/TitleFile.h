@@ -9,6 +9,7 @@
 // during a build; everything else is written by the GUI thread while no build runs.
 #include <vector>
 
+#include "VideoTypes.h"
 #include "av_probe.h"
 #include "myStrings.h"
 
@@ -24,15 +25,6 @@ struct TIME_PROPERTY {
 struct DVD_SINGLE_VIDEO_EDIT {
     bool hasSegments = false;
     std::vector<TIME_PROPERTY> segments;
-};
-
-// How a title's picture is fitted into the DVD frame.
-enum VIDEO_ZOOM_MODE {
-    VIDEO_ZOOM_NONE = 0,
-    VIDEO_ZOOM_LETTERBOX = 1,
-    VIDEO_ZOOM_PAN_SCAN = 2,
-    VIDEO_ZOOM_RESIZE = 3,
-    VIDEO_ZOOM_CROP_PAD = 4,
 };
 
 class TitleFile {

@@ -11,7 +11,7 @@ bool dvdAuthorHelpBaseClass::IsSucceed() {
     return code == 0;
 }
 
-void dvdAuthorHelpBaseClass::WaitEnd(int* abort) {
+void dvdAuthorHelpBaseClass::WaitEnd(const std::atomic<int>* abort) {
     if (!HasStartedChild()) return;
     while (IsChildRunning()) {
         if (abort && *abort) {

@@ -27,7 +27,7 @@ public:
 
     // Returns when the child has ended, at once when none was started. While it runs the
     // abort word is polled every 100 ms and, once non-zero, the child is killed.
-    void WaitEnd(int* abort);
+    void WaitEnd(const std::atomic<int>* abort);
 
     // dvdauthor and spumux need the television standard in their environment.
     void SetTelevisionStandard(VideoFormat format);

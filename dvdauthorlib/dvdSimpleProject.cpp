@@ -12,6 +12,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include "TitleFileTexts.h"
 #include "dvdAuthorHelpBaseClass.h"
 
 namespace {
@@ -175,10 +176,7 @@ void dvdSimpleProject::clearHelper() {
     m_runners.clear();
 }
 
-char* dvdSimpleProject::strupr(char* text) {
-    for (char* p = text; p && *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-    return text;
-}
+char* dvdSimpleProject::strupr(char* text) { return TitleTextToUpper(text); }
 
 void dvdSimpleProject::ResetBuildState(IdvdGenerateSink* sink) {
     m_sink = sink;

@@ -78,9 +78,9 @@ TitleFile* dvdSimpleProject::OpenTitle(const char* path) {
     title->path = path;
     title->thumbnail = new wxImage(handle->info.first_width, handle->info.first_height, rgb, false);
     title->info = handle->info;
-    GetFileTitle(title);
-    GetTitleType(title);
-    GetTitleCreateTime(title);
+    TitleFileSetDisplayName(title);
+    TitleFileSetType(title);
+    TitleFileSetCreateTime(title);
     v2p_close(handle);
     return title;
 }

@@ -10,6 +10,7 @@ enum VideoFormat {
 
 // How a title's picture is fitted into the DVD frame.
 enum VIDEO_ZOOM_MODE {
+    VIDEO_ZOOM_NONE = 0,          // not chosen yet
     VIDEO_ZOOM_LETTERBOX = 1,     // whole picture, bars above/below or left/right
     VIDEO_ZOOM_PAN_SCAN = 2,      // frame filled, the surplus cut off
     VIDEO_ZOOM_RESIZE = 3,        // stretched to the frame

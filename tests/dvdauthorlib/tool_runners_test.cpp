@@ -49,7 +49,7 @@ protected:
     TempDir dir;
     std::string folder;
     int m_files = 0;
-    int abortWord = 0;
+    std::atomic<int> abortWord{0};
 };
 
 TEST_F(ToolRunnersTest, HandsOnlyNonEmptyLinesToTheParsers) {
