@@ -1,3 +1,4 @@
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -70,7 +71,7 @@ protected:
         testing::internal::CaptureStdout();
         started = convertor.Start(tools.c_str(), source, "/t/a.m2v", "/t/a.ac3", static_cast<VideoFormat>(format),
                                   probe, zoom, 10485760, 0, 2, 31, start, end);
-        int abort = 0;
+        std::atomic<int> abort{0};
         convertor.WaitEnd(&abort);
         return testing::internal::GetCapturedStdout();
     }

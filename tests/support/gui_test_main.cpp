@@ -6,8 +6,6 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include <cstring>
-
 #include "wx_assert_handler.h"
 
 static void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
@@ -25,10 +23,8 @@ public:
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        // Listing the cases needs no display.
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return RUN_ALL_TESTS();
-    }
+    // Listing the cases needs no display.
+    if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot open the X display; run the tests under xvfb-run -a\n");
