@@ -19,6 +19,11 @@ bool dvdSimpleProject::GenerateTitlesCompress() {
     const int64_t video = static_cast<int64_t>(GetFilesSizeInFolder(m_tempFolder.c_str(), "*.m2v"));
     const int64_t budget = static_cast<int64_t>(m_capacityMB) * 1000000 - all - RESERVED_BYTES;
     if (budget > 0) return true;
+    // Even without any video the other files would not fit: no factor can help.
+    if (budget + video <= 0) {
+        printf("run in : GenerateTitlesCompress -- The titles do not fit on the disc.\n");
+        return false;
+    }
 
     // The ratio the video must shrink by to fit, plus a margin, with one decimal. Written
     // by hand: the GUI's locale may use a decimal comma, the requantiser wants a point.
