@@ -1,5 +1,6 @@
 // The title converter end to end: MediaConvertor starting our vidconvert, which runs
 // Debian's ffmpeg, on clips made at test time.
+#include <atomic>
 #include <dirent.h>
 #include <gtest/gtest.h>
 
@@ -232,7 +233,7 @@ TEST_F(ConverterE2E, AStoppedConversionFailsAndLeavesNoFfmpegBehind) {
     const std::string source = dir.file("stop me.mpg");
     ASSERT_TRUE(MakeClip(source, spec));
     const av_info_s probe = ProbeOf(640, 480, false, 60);
-    int abortWord = 0;
+    std::atomic<int> abortWord{0};
     std::thread stopper([&abortWord] {
         usleep(700 * 1000);
         abortWord = 1;
