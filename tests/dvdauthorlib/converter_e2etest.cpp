@@ -41,10 +41,10 @@ protected:
     };
     Result Convert(const std::string& source, const std::string& m2v, const std::string& ac3, VideoFormat format,
                    const av_info_s* probe, int zoom, unsigned aspect, unsigned start = 0, unsigned end = 0,
-                   int* abortWord = nullptr) {
+                   const std::atomic<int>* abortWord = nullptr) {
         Result result;
         MediaConvertor convertor(Collect, &result.percents);
-        int noAbort = 0;
+        std::atomic<int> noAbort{0};
         testing::internal::CaptureStdout();
         result.started = convertor.Start(Tools().c_str(), source.c_str(), m2v.c_str(), ac3.c_str(), format, probe,
                                          zoom, kHigh, aspect, 2, 31, start, end);
@@ -259,7 +259,7 @@ TEST_F(ConverterE2E, MenuMusicBecomesDvdAudio) {
                                 "\" -f ac3 -ac 2 -r 25 -ar 48000 \"" + target + "\" -@";
     MediaConvertor convertor(nullptr, nullptr);
     ASSERT_TRUE(convertor.StartChildProcess(wxString::FromUTF8(command), ""));
-    int stop = 0;
+    std::atomic<int> stop{0};
     convertor.WaitEnd(&stop);
     EXPECT_TRUE(convertor.IsSucceed());
     auto audio = StreamInfo(target, "a:0", "codec_name,sample_rate,channels");
