@@ -1,30 +1,10 @@
 #include "CStaticLink.h"
 
 #include <wx/settings.h>
-#include <wx/utils.h>
 
-namespace {
+#include "LinkOpener.h"
 
-bool OpenWithXdgOpen(const wxString& address) {
-    const wxScopedCharBuffer utf8 = address.utf8_str();
-    const char* const argv[] = {"xdg-open", utf8.data(), nullptr};
-    return wxExecute(argv, wxEXEC_ASYNC) > 0;
-}
-
-LinkOpener& CurrentOpener() {
-    static LinkOpener opener = OpenWithXdgOpen;
-    return opener;
-}
-
-}  // namespace
-
-LinkOpener SetLinkOpener(LinkOpener opener) {
-    LinkOpener previous = CurrentOpener();
-    CurrentOpener() = opener ? std::move(opener) : LinkOpener(OpenWithXdgOpen);
-    return previous;
-}
-
-int LaunchBrowser(const wxString& address) { return CurrentOpener()(address) ? 1 : 0; }
+int LaunchBrowser(const wxString& address) { return OpenLink(std::string(address.utf8_str())) ? 1 : 0; }
 
 wxBEGIN_EVENT_TABLE(CStaticLink, wxGenericStaticText)
     EVT_LEFT_DOWN(CStaticLink::OnLeftDown)

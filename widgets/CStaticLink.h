@@ -3,19 +3,10 @@
 // a left click opens its web or mail address through LaunchBrowser. It is drawn by the
 // toolkit's generic static text, which is a real window and so receives the mouse under
 // GTK. GUI thread only.
-#include <functional>
-
 #include <wx/generic/stattextg.h>
 
-// Opens `address` in the user's browser or mail program. Returns true when the opener
-// could be started (whatever it then does with the address).
-using LinkOpener = std::function<bool(const wxString& address)>;
-
-// Replaces the opener used by LaunchBrowser and returns the previous one; an empty
-// function restores the default, which starts "xdg-open" with the address as its one
-// argument (an argument vector, no shell).
-LinkOpener SetLinkOpener(LinkOpener opener);
-// Returns 1 when the opener started, 0 otherwise.
+// Opens the address through the process-wide link opener (LinkOpener.h, which tests
+// replace). Returns 1 when the opener started, 0 otherwise.
 int LaunchBrowser(const wxString& address);
 
 class CStaticLink : public wxGenericStaticText {

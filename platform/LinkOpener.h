@@ -1,0 +1,16 @@
+#pragma once
+// Opening a web or mail address, or a local page, in the user's default program.
+// Main thread only (the opener is a process-wide setting that tests replace).
+#include <functional>
+#include <string>
+
+// Opens `address` (UTF-8). Returns true when the opening program could be started,
+// whatever it then does with the address.
+using LinkOpener = std::function<bool(const std::string& address)>;
+
+// Replaces the opener and returns the previous one; an empty function restores the
+// default, which starts "xdg-open" with the address as its one argument (an argument
+// vector, never a shell) and reaps it on a thread of its own.
+LinkOpener SetLinkOpener(LinkOpener opener);
+
+bool OpenLink(const std::string& address);
