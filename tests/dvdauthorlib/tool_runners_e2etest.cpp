@@ -52,7 +52,7 @@ protected:
     template <class Runner>
     bool Finish(Runner& runner, bool started) {
         EXPECT_TRUE(started);
-        int abort = 0;
+        std::atomic<int> abort{0};
         runner.WaitEnd(&abort);
         return runner.IsSucceed();
     }
