@@ -19,7 +19,12 @@ bool media_is_dvd_title_path(const char* path) {
 
 static int OpenWithDetection(const char* path, AVFormatContext** out) {
     AVFormatContext* ctx = nullptr;
-    int rc = avformat_open_input(&ctx, path, nullptr, nullptr);
+    // Only local files are read: a name is never taken as another protocol's address, and
+    // a playlist inside a file cannot make the library fetch from the network.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int rc = avformat_open_input(&ctx, path, nullptr, &options);
+    av_dict_free(&options);
     if (rc < 0) return rc;
     rc = avformat_find_stream_info(ctx, nullptr);
     if (rc < 0) {

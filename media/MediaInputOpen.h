@@ -7,7 +7,8 @@ struct AVFormatContext;
 // True when the path names a DVD title: its file name ends in ".ifo" in any case.
 bool media_is_dvd_title_path(const char* path);
 
-// Opens `path` and reads its stream information into *out. 0 on success; a negative
+// Opens the local file `path` (no other protocol) and reads its stream information into
+// *out. 0 on success; a negative
 // media-library error code otherwise, with *out left null. Close with media_close_input.
 int media_open_input(const char* path, AVFormatContext** out);
 

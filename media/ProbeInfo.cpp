@@ -30,7 +30,9 @@ static void AddVideoStream(AVFormatContext* ctx, AVStream* st, int index, av_inf
 }
 
 int av_get_video_info(av_file_s* file, av_info_s* info) {
+    if (!info) return 1;
     std::memset(info, 0, sizeof *info);
+    if (!file) return 1;
     AVFormatContext* ctx = file->format_ctx;
     for (unsigned i = 0; i < ctx->nb_streams; ++i) {
         AVStream* st = ctx->streams[i];

@@ -125,6 +125,43 @@ TEST(ProbeBadInput, NullHandlesAndNamesAreRefused) {
     EXPECT_EQ(nullptr, yuv2bmp(nullptr, 16, 16));
 }
 
+std::string Base64(const std::string& bytes) {
+    static const char* const kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kDigits[(v >> 18) & 63];
+        out += kDigits[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+    }
+    return out;
+}
+
+TEST(MediaInput, ReadsLocalFilesOnly) {
+    av_log_set_level(AV_LOG_QUIET);
+    TempDir dir;
+    const std::string clip = dir.file("clip.mkv");
+    ClipSpec spec;
+    spec.seconds = 0.2;
+    spec.audio = false;
+    ASSERT_TRUE(MakeClip(clip, spec));
+    av_file_s* file = av_open(clip.c_str());
+    ASSERT_NE(nullptr, file);
+    av_close(file);
+    const std::string asAddress = "data:video/x-matroska;base64," + Base64(ReadWholeFile(clip));
+    EXPECT_EQ(nullptr, av_open(asAddress.c_str())) << "the same bytes behind another protocol";
+
+    // Files that name other local files still open.
+    WriteWholeFile(dir.file("local.m3u8"), "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:0.2,\n" + clip +
+                                               "\n#EXT-X-ENDLIST\n");
+    v2p_s* local = v2p_open(dir.file("local.m3u8").c_str());
+    EXPECT_NE(nullptr, local);
+    v2p_close(local);
+}
+
 TEST(MediaInput, RecognisesDvdTitlePathsByTheirEnding) {
     struct {
         const char* path;
