@@ -1,0 +1,125 @@
+// The preview player's host interface.
+#include "avp_player.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "PlayerDvdHook.h"
+#include "PlayerEngine.h"
+#include "PlayerSdl.h"
+
+namespace {
+
+std::atomic<bool> g_loop_running{false};
+std::atomic<bool> g_sdl_started{false};
+// Orders the creation of the stream by the player thread against its teardown by
+// avp_stop on the GUI thread.
+std::mutex g_stream_lifecycle;
+
+void destroy_locks() {
+    if (surface_mutex) SDL_DestroyMutex(surface_mutex);
+    if (capture_mutex) SDL_DestroyMutex(capture_mutex);
+    surface_mutex = nullptr;
+    capture_mutex = nullptr;
+}
+
+}  // namespace
+
+SDL_Surface* avp_init(int width, int height) {
+    // FFmpeg 5.1 registers its formats and codecs itself; DVD titles come through
+    // PlayerDvdHook.
+    exit_event_loop = 0;
+    g_sdl_started = true;
+    if (start_sdl_offscreen(width, height) < 0) {
+        fprintf(stderr, "Could not initialize SDL - %s\n", SDL_GetError());
+        return nullptr;
+    }
+    surface_mutex = SDL_CreateMutex();
+    capture_mutex = SDL_CreateMutex();
+    if (!surface_mutex || !capture_mutex) return nullptr;
+    // Blue in the lowest byte: the bytes of a pixel read blue, green, red.
+    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xFF0000, 0x00FF00,
+                                  0x0000FF, 0);
+    if (screen) SDL_FillRect(screen, nullptr, 0);
+    return screen;
+}
+
+int avp_open(const char* filename) {
+    std::lock_guard<std::mutex> lock(g_stream_lifecycle);
+    if (!filename || !screen || exit_event_loop || cur_stream) return 0;
+    cur_stream = stream_open(filename, nullptr);
+    return cur_stream ? 1 : 0;
+}
+
+int avp_run(AvpCallback callback, void* arg) {
+    g_loop_running = true;
+    if (!exit_event_loop) event_loop(callback, arg);
+    g_loop_running = false;
+    return 1;
+}
+
+int avp_stop() {
+    exit_event_loop = 1;
+    if (g_sdl_started) {
+        SDL_Event wake = {};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    }
+    while (g_loop_running) SDL_Delay(5);
+    std::lock_guard<std::mutex> lock(g_stream_lifecycle);
+    do_exit();
+    return 1;
+}
+
+int avp_deinit() {
+    if (screen) SDL_FreeSurface(screen);
+    screen = nullptr;
+    free_capture_copy();
+    destroy_locks();
+    if (g_sdl_started) stop_sdl();
+    g_sdl_started = false;
+    return 1;
+}
+
+int avp_toggle_pause() {
+    toggle_pause();
+    return 1;
+}
+
+double avp_get_cur_pos() {
+    VideoState* is = cur_stream;
+    if (!is) return 0;
+    double position = get_master_clock(is);
+    if (position < 0) {
+        const PlayerDvdTitleHooks& hooks = player_dvd_title_hooks();
+        position = player_is_dvd_title(is->file_name) && hooks.current_time_ms
+                       ? hooks.current_time_ms() / 1000.0
+                       : 0;
+    }
+    return position;
+}
+
+int avp_set_cur_pos(double seconds) {
+    VideoState* is = cur_stream;
+    if (!is) return 0;
+    stream_seek(is, static_cast<int64_t>(seconds * 1000000));
+    return 1;
+}
+
+double avp_get_length() {
+    VideoState* is = cur_stream;
+    if (!is) return 0;
+    return static_cast<double>(is->duration_us / 1000000);
+}
+
+unsigned char* avp_lock() {
+    if (!screen || !surface_mutex) return nullptr;
+    SDL_mutexP(surface_mutex);
+    return static_cast<unsigned char*>(screen->pixels);
+}
+
+void avp_unlock() {
+    if (screen && surface_mutex) SDL_mutexV(surface_mutex);
+}
+
+int avp_capture(const char* path) { return capture_a_picture(path); }
