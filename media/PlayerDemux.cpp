@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "PlayerDvdHook.h"
+#include "DvdTitleInput.h"
+#include "MediaInputOpen.h"
 #include "PlayerEngine.h"
 
 extern "C" {
@@ -32,17 +33,25 @@ static void dump_stream_info(const AVFormatContext* ic) {
 }
 
 static AVFormatContext* open_input(VideoState* is) {
-    const AVIOInterruptCB interrupt = {decode_interrupt_cb, is};
-    if (player_is_dvd_title(is->file_name)) {
-        const PlayerDvdTitleHooks& hooks = player_dvd_title_hooks();
-        return hooks.open_title ? hooks.open_title(is->file_name, interrupt) : nullptr;
+    AVFormatContext* ic = nullptr;
+    // The DVD title reader first; what it cannot read may still be another format.
+    if (media_is_dvd_title_path(is->file_name) && dvd_title_open_input(is->file_name, &ic) == 0) {
+        ic->interrupt_callback = {decode_interrupt_cb, is};
+        return ic;
     }
-    AVFormatContext* ic = avformat_alloc_context();
+    ic = avformat_alloc_context();
     if (!ic) return nullptr;
-    ic->interrupt_callback = interrupt;
+    ic->interrupt_callback = {decode_interrupt_cb, is};
     // On failure the library frees the context and clears the pointer.
     if (avformat_open_input(&ic, is->file_name, is->forced_format, nullptr) < 0) return nullptr;
     return ic;
+}
+
+static void close_input(AVFormatContext** ic) {
+    if (dvd_title_owns_input(*ic))
+        dvd_title_close_input(ic);
+    else
+        avformat_close_input(ic);
 }
 
 static AVCodecContext* open_decoder(AVStream* st) {
@@ -255,7 +264,7 @@ int decode_thread(void* arg) {
     }
     if (is->audio_no >= 0) stream_component_close(is, AVMEDIA_TYPE_AUDIO);
     if (is->video_no >= 0) stream_component_close(is, AVMEDIA_TYPE_VIDEO);
-    if (is->format_ctx) avformat_close_input(&is->format_ctx);
+    if (is->format_ctx) close_input(&is->format_ctx);
     if (failed) push_quit_event(is);
     return 0;
 }

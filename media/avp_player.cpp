@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "MediaInputOpen.h"
 #include "PlayerDvdHook.h"
 #include "PlayerEngine.h"
 #include "PlayerSdl.h"
@@ -27,7 +28,7 @@ void destroy_locks() {
 
 SDL_Surface* avp_init(int width, int height) {
     // FFmpeg 5.1 registers its formats and codecs itself; DVD titles come through
-    // PlayerDvdHook.
+    // DvdTitleInput.h.
     exit_event_loop = 0;
     g_sdl_started = true;
     if (start_sdl_offscreen(width, height) < 0) {
@@ -91,10 +92,8 @@ double avp_get_cur_pos() {
     if (!is) return 0;
     double position = get_master_clock(is);
     if (position < 0) {
-        const PlayerDvdTitleHooks& hooks = player_dvd_title_hooks();
-        position = player_is_dvd_title(is->file_name) && hooks.current_time_ms
-                       ? hooks.current_time_ms() / 1000.0
-                       : 0;
+        const PlayerDvdClock dvd_clock = player_dvd_clock();
+        position = dvd_clock && media_is_dvd_title_path(is->file_name) ? dvd_clock() / 1000.0 : 0;
     }
     return position;
 }
