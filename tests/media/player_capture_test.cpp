@@ -51,7 +51,8 @@ TEST(PlayerCapture, WritesTheShownPictureAsABottomUpBmpWithPaddedRows) {
 
     PreviewRun run(clip, 350, 240);
     const std::string path = dir.file("capture.bmp");
-    ASSERT_TRUE(WaitUntil([] { return avp_get_cur_pos() > 0.2; }));
+    // The clock runs from the start; wait for the first picture itself.
+    ASSERT_TRUE(WaitUntil([&] { return run.ColourAt(175, 60) != Colour::Black; }));
     EXPECT_EQ(avp_capture(nullptr), -1);
     EXPECT_EQ(avp_capture("a.b"), -2);
     EXPECT_EQ(avp_capture((dir.path() + "/missing/capture.bmp").c_str()), -3);
