@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <memory>
 
 #include "ChildSpawn.h"
 #include "CommandSplit.h"
@@ -69,11 +70,12 @@ bool QMBRedirect::StartChildProcess(const wxString& command, const wxString& /*a
     m_exitCode = 0;
     m_reading = true;
     m_running = true;
-    StartReport report;
-    std::future<std::string> started = report.failure.get_future();
+    // Shared with the monitor thread, which may still be inside set_value when we go on.
+    auto report = std::make_shared<StartReport>();
+    std::future<std::string> started = report->failure.get_future();
     // The child is created on the monitor thread: its parent-death signal is tied to the
     // creating thread, and that thread lives exactly until the child has been reaped.
-    m_monitor = std::thread(&QMBRedirect::Monitor, this, std::move(argv), &report);
+    m_monitor = std::thread(&QMBRedirect::Monitor, this, std::move(argv), report);
     const std::string failure = started.get();
     if (!failure.empty()) {
         m_monitor.join();
@@ -85,7 +87,7 @@ bool QMBRedirect::StartChildProcess(const wxString& command, const wxString& /*a
     return true;
 }
 
-void QMBRedirect::Monitor(std::vector<std::string> argv, StartReport* report) {
+void QMBRedirect::Monitor(std::vector<std::string> argv, std::shared_ptr<StartReport> report) {
     ChildSpawnOptions options;
     options.stdinPath = m_stdinPath;
     options.stdoutPath = m_stdoutPath;
@@ -102,7 +104,7 @@ void QMBRedirect::Monitor(std::vector<std::string> argv, StartReport* report) {
         std::lock_guard<std::mutex> lock(m_reapLock);
         m_pid = child.pid;
     }
-    report->failure.set_value(std::string());  // `report` is gone after this line
+    report->failure.set_value(std::string());
 
     ReadUntilEnd(child.pid, child.stdoutFd, child.stderrFd);
     Reap(child.pid);

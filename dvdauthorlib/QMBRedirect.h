@@ -13,6 +13,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -73,7 +74,7 @@ protected:
 
 private:
     struct StartReport;
-    void Monitor(std::vector<std::string> argv, StartReport* report);
+    void Monitor(std::vector<std::string> argv, std::shared_ptr<StartReport> report);
     void ReadUntilEnd(pid_t pid, int stdoutFd, int stderrFd);
     void Reap(pid_t pid);
 
