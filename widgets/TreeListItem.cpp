@@ -1,5 +1,7 @@
 #include "TreeListItem.h"
 
+#include <algorithm>
+
 namespace VARNTREE {
 
 // The label a row shows until the host picks another aspect handling.
@@ -24,6 +26,13 @@ size_t wxTreeListItem::GetChildrenCount(bool recursive) const {
         for (const wxTreeListItem* child : m_children) count += child->GetChildrenCount(true);
     }
     return count;
+}
+
+long wxTreeListItem::GetIndexInParent() const {
+    if (!m_parent) return -1;
+    const wxArrayTreeListItems& siblings = m_parent->m_children;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return it == siblings.end() ? -1 : static_cast<long>(it - siblings.begin());
 }
 
 bool wxTreeListItem::IsAncestorOf(const wxTreeListItem* item) const {

@@ -39,6 +39,8 @@ public:
     const wxArrayTreeListItems& GetChildren() const { return m_children; }
     // Children, or every descendant when recursive.
     size_t GetChildrenCount(bool recursive = true) const;
+    // Position among the parent's children; -1 for the root.
+    long GetIndexInParent() const;
     // True when `item` is this item or lies below it.
     bool IsAncestorOf(const wxTreeListItem* item) const;
 

@@ -54,7 +54,8 @@ void wxTreeListMainWindow::Init() {
 }
 
 wxTreeListMainWindow::~wxTreeListMainWindow() {
-    // The control normally empties the tree while it is whole; this catches the rest.
+    // Rows still here are deleted with their data objects; their delete events stop at the
+    // control when the host is going too (the toolkit passes nothing on to a dying parent).
     DeleteRoot();
     if (m_ownsImageListNormal) delete m_imageListNormal;
     if (m_ownsImageListState) delete m_imageListState;

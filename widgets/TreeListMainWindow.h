@@ -5,9 +5,10 @@
 // every tree event goes out with the control's id and the control as event object.
 //
 // Implementation is split by purpose: TreeListMainWindow.cpp (construction, fonts,
-// image lists), TreeListItems.cpp (item operations and walks), TreeListLayout.cpp
-// (measuring, positions, scroll bars, hit tests), TreeListPaint.cpp, TreeListSelection.cpp,
-// TreeListInput.cpp (mouse and keys) and TreeListAspectChoice.cpp.
+// image lists), TreeListItems.cpp (insertion, deletion), TreeListWalks.cpp (walks, search,
+// sort), TreeListItemValues.cpp (texts, images, data, colours), TreeListLayout.cpp
+// (measuring, positions, scroll bars), TreeListHitTest.cpp, TreeListPaint.cpp,
+// TreeListSelection.cpp, TreeListInput.cpp (mouse and keys) and TreeListAspectChoice.cpp.
 #include <wx/brush.h>
 #include <wx/font.h>
 #include <wx/imaglist.h>

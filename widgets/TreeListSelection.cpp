@@ -1,4 +1,6 @@
 // Selection and expansion of the rows window, and the tree events they raise.
+#include <algorithm>
+
 #include "TreeListCtrl.h"
 
 namespace VARNTREE {

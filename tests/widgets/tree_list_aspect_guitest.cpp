@@ -142,7 +142,8 @@ TEST_F(TreeListAspect, TheBoxFollowsAMovedRow) {
     list->Move(true);
     ASSERT_TRUE(box->IsShown());
     EXPECT_EQ(ExpectedBoxPosition(ids[2]), box->GetPosition());
-    EXPECT_EQ(list->GetItemRect(ids[1], 3).y + 2 * 0, list->GetItemRect(ids[2], 3).y + rows->GetLineHeight());
+    EXPECT_EQ(list->GetItemRect(ids[1], 3).y, list->GetItemRect(ids[2], 3).y + rows->GetLineHeight())
+        << "the rows changed places at once";
     EXPECT_EQ(ids[2], list->GetSelection());
     EXPECT_EQ(current, rows->GetCurrentItem());
     list->Move(false);

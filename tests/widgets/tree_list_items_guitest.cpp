@@ -121,6 +121,23 @@ TEST_F(TreeListItems, DeletingTheSelectedAndCurrentRowForgetsThem) {
     EXPECT_EQ(ids[0], rows->GetCurrentItem());
 }
 
+TEST(TreeListTeardown, ClosingTheHostFreesEveryRowsDataWithoutCallingTheDyingHost) {
+    int freed = 0;
+    int deleteEvents = 0;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "host");
+    auto* list = new wxTreeListCtrl(frame, 10000, wxPoint(0, 0), wxSize(300, 200),
+                                    wxTR_MULTIPLE | wxTR_HIDE_ROOT | wxTR_FULL_ROW_HIGHLIGHT);
+    list->AddColumn("name");
+    const wxTreeItemId root = list->AddRoot("root");
+    for (int i = 0; i < 3; ++i) list->AppendItem(root, "row", -1, -1, new CountedData(&freed));
+    frame->Bind(wxEVT_COMMAND_TREE_DELETE_ITEM, [&](wxTreeEvent&) { ++deleteEvents; });
+    frame->Show();
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(3, freed);
+    EXPECT_EQ(0, deleteEvents);
+}
+
 TEST_F(TreeListItems, ReplacingDataFreesTheOldObjectOnly) {
     int freedOld = 0, freedNew = 0;
     auto* oldData = new CountedData(&freedOld);
