@@ -42,9 +42,14 @@ static AVFormatContext* open_input(VideoState* is) {
     ic = avformat_alloc_context();
     if (!ic) return nullptr;
     ic->interrupt_callback = {decode_interrupt_cb, is};
+    // Only local files are read, as everywhere in the media engine: a name is never
+    // another protocol's address and a playlist cannot fetch from the network.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
     // On failure the library frees the context and clears the pointer.
-    if (avformat_open_input(&ic, is->file_name, is->forced_format, nullptr) < 0) return nullptr;
-    return ic;
+    const int opened = avformat_open_input(&ic, is->file_name, is->forced_format, &options);
+    av_dict_free(&options);
+    return opened < 0 ? nullptr : ic;
 }
 
 static void close_input(AVFormatContext** ic) {
