@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <filesystem>
+#include <ftw.h>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "DiscAgentProtocol.h"
@@ -63,21 +65,32 @@ bool WriteResultFile(const std::string& path, const std::string& data, std::stri
     return ok;
 }
 
+namespace {
+
+// nftw passes no user data; the agent is single-threaded.
+uint64_t g_blocks = 0;
+std::set<std::pair<dev_t, ino_t>> g_seenLinks;
+
+int AddEntry(const char*, const struct stat* st, int type, struct FTW*) {
+    if (type == FTW_NS || type == FTW_DNR) return 1;
+    if (st->st_nlink > 1 && !S_ISDIR(st->st_mode) && !g_seenLinks.insert({st->st_dev, st->st_ino}).second) return 0;
+    g_blocks += static_cast<uint64_t>(st->st_blocks);
+    return 0;
+}
+
+}  // namespace
+
 bool SumFileBytes(const std::string& path, uint64_t* bytes) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    if (ec) return false;
-    if (fs::is_regular_file(status)) {
-        *bytes = fs::file_size(path, ec);
-        return !ec;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return false;
+    if (S_ISREG(st.st_mode)) {
+        *bytes = static_cast<uint64_t>(st.st_size);
+        return true;
     }
-    if (!fs::is_directory(status)) return false;
-    uint64_t sum = 0;
-    for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && !it->is_symlink(ec)) sum += it->file_size(ec);
-    }
-    if (ec) return false;
-    *bytes = sum;
+    if (!S_ISDIR(st.st_mode)) return false;
+    g_blocks = 0;
+    g_seenLinks.clear();
+    if (nftw(path.c_str(), AddEntry, 16, FTW_PHYS) != 0) return false;
+    *bytes = (g_blocks + 1) / 2 * 1024;
     return true;
 }

@@ -21,5 +21,7 @@ int Fail(const std::string& why);  // writes the reason, returns 1
 // Writes `data` to `path` whole or not at all (a private temporary file renamed into
 // place). False with *error on failure.
 bool WriteResultFile(const std::string& path, const std::string& data, std::string* error);
-// Bytes of the regular files under a folder (symbolic links not followed), or of a file.
+// A file's size, or what a folder occupies on disk, measured as the application measures
+// a job (allocated blocks, each hard link once, symbolic links not followed, rounded up
+// to whole KiB), so that the progress reaches the end together with the job.
 bool SumFileBytes(const std::string& path, uint64_t* bytes);
