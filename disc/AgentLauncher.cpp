@@ -37,6 +37,7 @@ struct AgentRun {
     void* shared = MAP_FAILED;
     std::atomic<int> runState{AGENT_RUN_STARTING};
     std::atomic<pid_t> child{0};
+    std::atomic<bool> pidReported{false};
     pthread_t commandThread{};
     bool commandThreadStarted = false;
 };
@@ -165,6 +166,7 @@ void HandleMessage(AgentRun& run, unsigned char byte) {
             fprintf(stderr, "\nthe agent reported process id %u, but it is %d.\n", reported, ours);
         // Only the process we started may ever be signalled, whatever the agent says.
         *run.pid = ours;
+        run.pidReported = true;
         *run.status = AGENT_RUN_RUNNING;
         fprintf(stdout, "\nWM_DVD_CHILD_PID get child process pid is %u\n", static_cast<unsigned>(ours));
         fflush(stdout);
@@ -288,7 +290,9 @@ int RadAzazUvoziCreateProcess(const char* appDir, const AgentCommand& command, c
     }
     pthread_detach(reader);
     while (*status == AGENT_RUN_STARTING) Nap(*run);
-    if (*status == AGENT_RUN_RUNNING || *status == AGENT_RUN_FINISHED) return 0;
+    // An agent that reported and then failed at once counts as started: its end is the
+    // status word's business.
+    if (*status == AGENT_RUN_RUNNING || *status == AGENT_RUN_FINISHED || run->pidReported) return 0;
     Say(stderr, "\nthread work failed.\n");
     return -1;
 }

@@ -104,6 +104,17 @@ TEST_F(StandInRuns, StartedRunIsFollowedUntilItIsKilled) {
     EXPECT_FALSE(KillAgentProcess(pid)) << "a reaped process id must never be signalled";
 }
 
+TEST_F(StandInRuns, AgentThatFailsRightAfterReportingStillCountsAsStarted) {
+    Use("fail_after_pid");
+    for (int run = 0; run < 5; ++run) {
+        std::atomic<int> status{AGENT_RUN_FAILED};
+        const int pid = m_handler.StartProcess("", AGENT_CMD_LIST_DRIVES, &status);
+        EXPECT_EQ(StandInPid(), pid) << "run " << run;
+        while (status == AGENT_RUN_RUNNING) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(AGENT_RUN_FAILED, status);
+    }
+}
+
 struct Recorder {
     std::vector<unsigned> messages;
 };
