@@ -1,0 +1,36 @@
+#include "dvd_authoring.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "run_command.h"
+
+bool AuthorDvdFolder(const std::string& work_dir, const std::string& folder, const DvdClipSpec& spec,
+                     std::string* log) {
+    // dvdauthor takes the television standard from the environment.
+    setenv("VIDEO_FORMAT", spec.pal ? "PAL" : "NTSC", 1);
+    const std::string rate = spec.pal ? "25" : "30000/1001";
+    const std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
+    const std::string seconds = std::to_string(spec.seconds);
+    const std::string m2v = work_dir + "/dvd_clip.m2v", ac3 = work_dir + "/dvd_clip.ac3",
+                      mpg = work_dir + "/dvd_clip.mpg";
+    const std::vector<std::vector<std::string>> steps = {
+        {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+         "testsrc2=size=" + size + ":rate=" + rate + ":duration=" + seconds, "-c:v", "mpeg2video", "-b:v", "1500k",
+         "-maxrate", "6M", "-bufsize", "1835k", "-g", spec.pal ? "15" : "18", "-aspect", spec.wide ? "16:9" : "4:3",
+         "-f", "mpeg2video", m2v},
+        {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+         "sine=frequency=440:sample_rate=48000:duration=" + seconds, "-ac", "2", "-c:a", "ac3", "-b:a", "128k", ac3},
+        {"mplex", "-v", "0", "-f", "8", "-o", mpg, m2v, ac3},
+        {"dvdauthor", "-o", folder, "-t", mpg},
+        {"dvdauthor", "-o", folder, "-T"},
+    };
+    for (const auto& argv : steps) {
+        const CommandResult r = RunCommand(argv);
+        if (r.exitCode != 0) {
+            if (log) *log = argv[0] + ": " + r.output;
+            return false;
+        }
+    }
+    return true;
+}

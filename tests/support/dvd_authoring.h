@@ -1,0 +1,18 @@
+#pragma once
+// A small DVD-Video folder authored at test time with the real tools: a generated clip
+// encoded as MPEG-2 with AC-3 sound, multiplexed with mplex -f 8 and authored with
+// dvdauthor as one title.
+#include <string>
+
+struct DvdClipSpec {
+    bool pal = true;       // else NTSC
+    int width = 352;       // a DVD size for the standard (352x288 PAL, 352x240 NTSC, ...)
+    int height = 288;
+    double seconds = 2.0;
+    bool wide = false;     // 16:9, else 4:3
+};
+
+// Authors VIDEO_TS under `folder` (created), using `work_dir` for the streams. False
+// with the failing tool's output in *log.
+bool AuthorDvdFolder(const std::string& work_dir, const std::string& folder, const DvdClipSpec& spec,
+                     std::string* log);
