@@ -10,6 +10,7 @@
 #include "DvdTitleInput.h"
 #include "DvdTitleReader.h"
 #include "DvdTitleVobFiles.h"
+#include "PlayerDvdHook.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -264,6 +265,9 @@ int ReadSeek(AVFormatContext* s, int, int64_t timestamp, int) {
 
 int dvd_title_open_input_with(const char* ifo_path, const DvdDecoderOptions& options, AVFormatContext** out) {
     *out = nullptr;
+    // The player shows a DVD title's position from our clock until its own runs; a title
+    // is always opened here before its position can be asked for.
+    player_set_dvd_clock(ifo_get_cur_time);
     AVFormatContext* ctx = avformat_alloc_context();
     if (!ctx) return AVERROR(ENOMEM);
     ctx->opaque = const_cast<DvdDecoderOptions*>(&options);

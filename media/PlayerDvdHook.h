@@ -8,7 +8,8 @@
 // Any thread: the DVD decoder's current position in milliseconds.
 typedef int64_t (*PlayerDvdClock)();
 
-// Called once at start-up by the DVD title reader, before any preview starts.
+// Called by the DVD title reader whenever it opens a title, so before the player can
+// show a DVD title's position.
 void player_set_dvd_clock(PlayerDvdClock clock);
 // Null until the reader has registered its clock.
 PlayerDvdClock player_dvd_clock();

@@ -13,6 +13,7 @@
 
 #include "DvdTitleInput.h"
 #include "MediaInputOpen.h"
+#include "PlayerDvdHook.h"
 #include "av_probe.h"
 #include "dvd_authoring.h"
 #include "probe_test_media.h"
@@ -190,6 +191,9 @@ TEST_F(DvdTitleTest, SeekLandsNearTheAskedTimeAndTheClockAdvances) {
         av_packet_unref(pkt);
     }
     EXPECT_GT(last, 200);
+    // The preview player reads the same clock.
+    ASSERT_NE(nullptr, player_dvd_clock());
+    EXPECT_EQ(ifo_get_cur_time(), player_dvd_clock()());
 
     ASSERT_GE(avformat_seek_file(ctx, -1, INT64_MIN, 1200000, INT64_MAX, 0), 0);
     int64_t pts = -1;
