@@ -71,12 +71,15 @@ struct DvdTitleReader::State : DvdPackSink {
     void OnPiece(const DvdPackPiece& piece) override {
         switch (piece.kind) {
             case DvdPackPiece::kNavPci: {
+                // A packet too short for its table (damaged data) would be read past.
+                if (piece.size < PCI_BYTES) break;
                 pci_t pci;
                 navRead_PCI(&pci, const_cast<unsigned char*>(piece.data));
                 vobuPts = pci.pci_gi.vobu_s_ptm;
                 break;
             }
             case DvdPackPiece::kNavDsi: {
+                if (piece.size < DSI_BYTES) break;
                 dsi_t dsi;
                 navRead_DSI(&dsi, const_cast<unsigned char*>(piece.data));
                 const dvd_time_t& t = dsi.dsi_gi.c_eltm;
