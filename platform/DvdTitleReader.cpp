@@ -71,15 +71,16 @@ struct DvdTitleReader::State : DvdPackSink {
     void OnPiece(const DvdPackPiece& piece) override {
         switch (piece.kind) {
             case DvdPackPiece::kNavPci: {
-                // A packet too short for its table (damaged data) would be read past.
-                if (piece.size < PCI_BYTES) break;
+                // A packet too short for its table (damaged data) would be read past; the
+                // table sizes count the sub-stream byte that the piece goes without.
+                if (piece.size < PCI_BYTES - 1) break;
                 pci_t pci;
                 navRead_PCI(&pci, const_cast<unsigned char*>(piece.data));
                 vobuPts = pci.pci_gi.vobu_s_ptm;
                 break;
             }
             case DvdPackPiece::kNavDsi: {
-                if (piece.size < DSI_BYTES) break;
+                if (piece.size < DSI_BYTES - 1) break;
                 dsi_t dsi;
                 navRead_DSI(&dsi, const_cast<unsigned char*>(piece.data));
                 const dvd_time_t& t = dsi.dsi_gi.c_eltm;
