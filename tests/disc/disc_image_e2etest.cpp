@@ -17,6 +17,7 @@
 #include "ISOVolumeName.h"
 #include "ProcessHandler.h"
 #include "agent_bundle.h"
+#include "dvd_authoring.h"
 #include "run_command.h"
 #include "temp_dir.h"
 
@@ -24,26 +25,11 @@ namespace {
 
 // A one-title PAL DVD folder of one second.
 bool AuthorDvdFolder(const TempDir& dir, const std::string& folder, std::string* log) {
-    setenv("VIDEO_FORMAT", "PAL", 1);
-    const std::vector<std::vector<std::string>> steps = {
-        {"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-         "testsrc2=size=720x576:rate=25:duration=1", "-c:v", "mpeg2video", "-b:v", "2M", "-f", "mpeg2video",
-         dir.file("t.m2v")},
-        {"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-         "sine=frequency=440:sample_rate=48000:duration=1", "-ac", "2", "-c:a", "ac3", "-b:a", "128k",
-         dir.file("t.ac3")},
-        {"mplex", "-v", "0", "-f", "8", "-o", dir.file("t.mpg"), dir.file("t.m2v"), dir.file("t.ac3")},
-        {"dvdauthor", "-o", folder, "-t", dir.file("t.mpg")},
-        {"dvdauthor", "-o", folder, "-T"},
-    };
-    for (const auto& argv : steps) {
-        const CommandResult r = RunCommand(argv);
-        if (r.exitCode != 0) {
-            *log = argv[0] + ": " + r.output;
-            return false;
-        }
-    }
-    return true;
+    DvdClipSpec spec;
+    spec.width = 720;
+    spec.height = 576;
+    spec.seconds = 1;
+    return AuthorDvdFolder(dir.path(), folder, spec, log);
 }
 
 int TitlesOf(const std::string& path) {
