@@ -14,6 +14,7 @@ TestBundle::TestBundle() {
     fs::copy(res / "config.ini", configPath());
     fs::copy(res / "lang", langDir(), fs::copy_options::recursive);
     fs::copy(res / "Skin", resourcesDir() + "/Skin", fs::copy_options::recursive);
+    fs::copy(res / "MenuTpl", menuTplDir(), fs::copy_options::recursive);
 }
 
 void TestBundle::writeConfig(const std::string& text) const { WriteWholeFile(configPath(), text); }

@@ -1,7 +1,8 @@
 #pragma once
 // A small application bundle in a temporary folder:
 //   <root>/Mavelin.app/Contents/MacOS/            (the executable path points here)
-//   <root>/Mavelin.app/Contents/Resources/config.ini, lang/English.lang, Skin/Default/
+//   <root>/Mavelin.app/Contents/Resources/config.ini, lang/English.lang, Skin/Default/,
+//   MenuTpl/
 // filled from the project's resources/ folder, so tests see the shipped data.
 #include <string>
 
@@ -18,6 +19,7 @@ public:
     std::string configPath() const { return resourcesDir() + "/config.ini"; }
     std::string langDir() const { return resourcesDir() + "/lang"; }
     std::string skinDir() const { return resourcesDir() + "/Skin/Default"; }
+    std::string menuTplDir() const { return resourcesDir() + "/MenuTpl"; }
 
     void writeConfig(const std::string& text) const;
     void writeLanguage(const std::string& name, const std::string& text) const;

@@ -1,0 +1,155 @@
+// Loading a template's description into the page model.
+#include "MenuTpl.h"
+
+#include <cstring>
+#include <string>
+
+#include "CxImage.h"
+#include "MemFileSystem.h"
+#include "MenuTplHelpers.h"
+#include "xmlnode.h"
+
+CMenuTpl::BackGround::~BackGround() { delete image; }
+
+CMenuTpl::CMenuTpl() { SetFormat(PAL); }
+
+CMenuTpl::~CMenuTpl() {
+    clearItems();
+    if (m_store) m_store->Release();
+    delete m_page;
+}
+
+void CMenuTpl::clearItems() {
+    for (CMenuTplItem* item : m_items) delete item;
+    m_items.clear();
+    for (CMenuTplItemImgBt* button : m_videoButtons) delete button;
+    m_videoButtons.clear();
+    for (CMenuTplItemImgBt* button : m_navButtons) delete button;
+    m_navButtons.clear();
+}
+
+void CMenuTpl::SetFormat(VideoFormat format) {
+    if (format != NTSC) format = PAL;
+    if (format == m_format && m_page) return;
+    m_format = format;
+    m_width = 720;
+    m_height = format == NTSC ? 480 : 576;
+    delete m_page;
+    m_page = new CxImage(m_width, m_height, 32, 0);
+}
+
+bool CMenuTpl::LoadMenu(const char* path, const char* label, VideoFormat format, bool customBackground,
+                        const SELFDEF_MENU_STYLE* style, bool redraw) {
+    IMemFileSystem* store = (path && *path) ? OpenFileSystem(path) : nullptr;
+    if (m_store) m_store->Release();
+    m_store = store;
+    if (!m_store) return false;
+    clearItems();
+    xmlnode_t* root = HelpLoadNode(m_store, "Menu.xml");
+    if (!root) return false;
+    const bool loaded = LoadMenu(root, label, format, customBackground, style, redraw);
+    xmlnode_free(root);
+    return loaded;
+}
+
+bool CMenuTpl::LoadMenu(xmlnode_t* root, const char* label, VideoFormat format, bool customBackground,
+                        const SELFDEF_MENU_STYLE* style, bool redraw) {
+    if (!root) return false;
+    m_label = label;
+    m_name = xmlnode_get_attrib(root, "name");
+    xmlnode_t* standard = xmlnode_get_tag(root, format == NTSC ? "NTSC" : "PAL");
+    SetFormat(format);
+    if (standard) {
+        loadBackground(xmlnode_get_tag(standard, "BACKGROUND"), &m_background, customBackground, style);
+        loadTitle(xmlnode_get_tag(standard, "TITLE_A"), style);
+        if (xmlnode_t* items = xmlnode_get_tag(standard, "ITEMS")) {
+            for (xmlnode_t* item = xmlnode_get_tag(items, "ITEM"); item;
+                 item = xmlnode_get_nextsibling_byname(item, "ITEM")) {
+                if (CMenuTplItem* made = Menu_CreateItem(this, item)) m_items.push_back(made);
+            }
+        }
+        loadButtons(xmlnode_get_tag(standard, "VIDEOBTS"), &m_videoButtons);
+        loadButtons(xmlnode_get_tag(standard, "NAVBTS"), &m_navButtons);
+        sscanf_clr(xmlnode_get_attrib(standard, "bgclr"), &m_frameColour);
+    }
+    if (redraw) Redraw();
+    return true;
+}
+
+void CMenuTpl::loadTitle(xmlnode_t* node, const SELFDEF_MENU_STYLE* style) {
+    if (!node) return;
+    const char* align = xmlnode_get_attrib(node, "align");
+    m_align = 0;
+    if (align && std::strcmp(align, "left") == 0) m_align = 1;
+    if (align && std::strcmp(align, "right") == 0) m_align = 2;
+    m_titleX = xmlnode_get_attrib_int(node, "x", 0);
+    m_titleY = xmlnode_get_attrib_int(node, "y", 0);
+    const bool customFont = style && style->customFont;
+    m_fontSize = customFont ? style->fontSize : xmlnode_get_attrib_int(node, "fontsize", 40);
+    m_titleColour = customFont ? style->fontColour : xmlnode_get_attrib_clr(node, "clr", 0xFFFFFF);
+    m_effect = xmlnode_get_attrib(node, "effect");
+    if (std::strcmp(m_effect.c_str(), "shadow") == 0) {
+        m_weight = xmlnode_get_attrib_int(node, "weight", 3);
+        m_shadowColour = xmlnode_get_attrib_clr(node, "shadow_clr", 0xFF0000);
+    }
+}
+
+void CMenuTpl::loadButtons(xmlnode_t* list, std::vector<CMenuTplItemImgBt*>* into) {
+    if (!list) return;
+    for (xmlnode_t* element = xmlnode_get_tag(list, "BUTTON"); element;
+         element = xmlnode_get_nextsibling_byname(element, "BUTTON")) {
+        CMenuTplItemImgBt* button = new CMenuTplItemImgBt(this);
+        if (button->OnCreate(element)) {
+            into->push_back(button);
+        } else {
+            delete button;
+        }
+    }
+}
+
+void CMenuTpl::loadBackground(xmlnode_t* node, BackGround* background, bool customBackground,
+                              const SELFDEF_MENU_STYLE* style) {
+    if (!node) return;
+    background->file = xmlnode_get_attrib(node, "file");
+    background->left = xmlnode_get_attrib_int(node, "left", 0);
+    background->top = xmlnode_get_attrib_int(node, "top", 0);
+    background->right = xmlnode_get_attrib_int(node, "right", -1);
+    background->bottom = xmlnode_get_attrib_int(node, "bottom", -1);
+    background->frameWidth = m_width;
+    background->frameHeight = m_height;
+
+    CxImage* source = nullptr;
+    if (customBackground && style && style->customBackground) {
+        // The user's own picture lies outside the template: read it from the file system.
+        const size_t length = strnlen(style->backgroundPath, sizeof style->backgroundPath);
+        const mstring path(std::string(style->backgroundPath, length).c_str());
+        background->file = path;
+        source = HelpLoadImageFile(path.c_str());
+    } else {
+        source = HelpLoadImage(m_store, background->file.c_str());
+    }
+    if (!source || !source->IsValid()) {
+        delete source;
+        source = new CxImage(m_width, m_height, 32, 0);
+        source->FillSolid(0);
+    }
+
+    delete background->image;
+    background->image = new CxImage(m_width, m_height, 32, 0);
+    const KitRect page = {0, 0, m_width, m_height};
+    if (background->left == 0 && background->top == 0 && background->right == -1 && background->bottom == -1) {
+        source->StretchImage(background->image, page);
+    } else {
+        const long left = background->left < 0 ? 0 : background->left;
+        const long top = background->top < 0 ? 0 : background->top;
+        const long right = background->right > 0 ? background->right : source->GetWidth();
+        const long bottom = background->bottom > 0 ? background->bottom : source->GetHeight();
+        // A crop that leaves nothing gives a black page rather than a failure.
+        if (right > left && bottom > top) {
+            CxImage part(right - left, bottom - top, 32, 0);
+            part.MixNormal(*source, KIT_MIX_OVER, -left, -top, false);
+            part.StretchImage(background->image, page);
+        }
+    }
+    delete source;
+}
