@@ -86,6 +86,10 @@ wxBitmap* CEffectTextShadow::RenderBitmap() {
     }
     {
         wxMemoryDC dc(*bitmap);
+        // Cairo blends a rectangle's outer pixels; clearing first leaves every pixel
+        // that no glyph touches exactly magenta, the picture's transparent colour.
+        dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+        dc.Clear();
         const wxRect whole(0, 0, width, height);
         FillSolidRect(&dc, &whole, kMagenta);
         Draw(&dc, 0, 0, true);
