@@ -117,7 +117,11 @@ TEST(ProjectTitles, SizeEstimates) {
     for (const auto& c : cases) {
         TitleFile* t = MakeTitle(c.bytes, c.seconds * 1000000);
         const uint64_t size = dvdSimpleProject::CaculateTitleSize(c.quality, t);
-        if (c.seconds > 0) EXPECT_EQ(c.expected, size) << c.name;
+        if (c.seconds > 0) {
+            EXPECT_EQ(c.expected, size) << c.name;
+        } else {
+            EXPECT_GT(size, 0u) << "a title shorter than a second still gets an estimate";
+        }
         t->Release();
     }
     EXPECT_EQ(0u, dvdSimpleProject::CaculateTitleSize(VIDEO_QUALITY_HIGH, nullptr));

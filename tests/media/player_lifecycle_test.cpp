@@ -77,7 +77,9 @@ TEST_P(PlayerEnding, EndsCleanlyWithNoThreadLeft) {
             EXPECT_FALSE(run.PlayerThreadEnded());
             const bool pictures = run.ColourAt(32, 24) != Colour::Black;
             EXPECT_EQ(pictures, c.showsPictures);
-            EXPECT_GT(run.Refreshes(), 5);
+            // The loop goes on refreshing; how many refreshes fit in half a second depends
+            // on the file (sound-only files refresh slowly) and on the machine's load.
+            EXPECT_TRUE(WaitUntil([&] { return run.Refreshes() > 5; }));
         }
         run.Stop();
     }
