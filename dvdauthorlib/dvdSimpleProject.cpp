@@ -12,6 +12,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include "CxImage.h"
 #include "TitleFileTexts.h"
 #include "dvdAuthorHelpBaseClass.h"
 
@@ -68,6 +69,7 @@ void RemoveMatchingFiles(const std::string& folder) {
 dvdSimpleProject::dvdSimpleProject() = default;
 
 dvdSimpleProject::~dvdSimpleProject() {
+    delete m_previewPage;
     std::free(m_deleteList);
     for (TitleVideoAudioFile* part : m_parts) delete part;
     clearHelper();
@@ -91,7 +93,7 @@ void dvdSimpleProject::SetVideoQuality(_VIDEO_QUALITY quality) {
 
 void dvdSimpleProject::SetMenuTplPath(const char* path) { m_menuTplPath = (path && *path) ? path : nullptr; }
 
-void dvdSimpleProject::SetMenuTitle(const char* text) { m_menuTitle = text; }
+void dvdSimpleProject::SetMenuTitle(const char* text) { m_menuTpl.SetTitleText(text ? text : ""); }
 
 void dvdSimpleProject::SetMenuMusic(bool on, const char* path) {
     m_menuMusicOn = on;

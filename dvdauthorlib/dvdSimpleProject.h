@@ -12,24 +12,19 @@
 
 #include "GenProgress.h"
 #include "IdvdGenerateSink.h"
+#include "MenuTpl.h"
+#include "SelfDefMenuStyle.h"
 #include "TitleFile.h"
 #include "VideoTypes.h"
 #include "myStrings.h"
 
+class CxImage;
 class dvdAuthorHelpBaseClass;
+class wxImage;
 struct xmlnode_t;
 
 // 1 High, 2 Medium, 3 Low.
 enum _VIDEO_QUALITY { VIDEO_QUALITY_HIGH = 1, VIDEO_QUALITY_MEDIUM = 2, VIDEO_QUALITY_LOW = 3 };
-
-// The user's menu style handed to the template loader.
-struct SELFDEF_MENU_STYLE {
-    bool customFont = false;
-    bool customBackground = false;
-    int fontSize = 60;
-    uint32_t fontColour = 0xFFFFFF;  // 0x00BBGGRR
-    char backgroundPath[1284] = {0};
-};
 
 class dvdSimpleProject {
 public:
@@ -45,7 +40,8 @@ public:
     };
 
     dvdSimpleProject();
-    // Frees its texts. Titles still listed are not released (see DeleteAllVideo).
+    // Frees its texts and the preview page. Titles still listed are not released (see
+    // DeleteAllVideo).
     ~dvdSimpleProject();
     dvdSimpleProject(const dvdSimpleProject&) = delete;
     dvdSimpleProject& operator=(const dvdSimpleProject&) = delete;
@@ -98,6 +94,35 @@ public:
     xmlnode_t* GenerateTitleVob(int part);
     xmlnode_t* GenerateTitleVob_Sub(int part, int& next);
 
+    // The menu stage. GetFrames: the number of menu pages (0 without video buttons).
+    int GetFrames();
+    // The share of the menu task that page `page` of `pages` takes, in percent.
+    static int MenuPageWeight(int page, int pages);
+    // The `menus` element of the script: one chain per page, or the single start chain
+    // without a template. Null on failure or stop (the other pages are not built).
+    xmlnode_t* GenerateMenus();
+    // The chain of page `page` (from 0), its VOB built; null on failure or stop.
+    xmlnode_t* GenerateMenu(int page);
+    // Converts the music file to AC-3 in the temporary folder; `out` names the result.
+    // Not stopped by Abort. False when the converter fails.
+    bool create_menu_music(const char* music, wxString& out);
+    // Reloads the template with the user's style; 0, or -1 when it cannot be loaded.
+    int LoadMenu_selfdef();
+
+    // The menu editor's preview (GUI thread, on the editor's own project). The caller
+    // owns the returned image; null when the template gives no picture. RefreshMenuTitle
+    // needs the preview page that create_sefdef_bg leaves.
+    wxImage* create_sefdef_bg();
+    wxImage* RefreshMenuTitle(const char* text);
+
+    // Builds the DVD folder on the calling thread (the generation thread): 0, or -1 no
+    // titles, -18 title stage failed or stopped, -17 menu stage failed or stopped, -20
+    // script, free space, dvdauthor or DVD folder failure, -23 stopped although dvdauthor
+    // finished. `sink` answers the questions and must not be null for a real build;
+    // `data` is not used. A build that does not return 0 leaves no VIDEO_TS content in
+    // the DVD folder, also none from an earlier build.
+    int Generate(IdvdGenerateSink* sink, void* data);
+
     // --- support --------------------------------------------------------------------------
     // Length of the file; -1 when it is 0 or cannot be read.
     static int64_t getFileSize(const char* path);
@@ -129,6 +154,7 @@ public:
     const std::vector<int>& SkippedTitles() const { return m_skipped; }
     int VideoBitRate() const { return m_videoBitRate; }
     const std::atomic<int>* AbortWord() const { return &m_abort; }
+    CMenuTpl& MenuTemplate() { return m_menuTpl; }
 
 protected:
     friend struct CGenProgress;
@@ -147,9 +173,24 @@ protected:
     void RemovePartStreams(const TitleVideoAudioFile* part);
     // Resets the build state Generate starts from.
     void ResetBuildState(IdvdGenerateSink* sink);
+    // Runs a menu tool already started (or not) to its end: the failure lines of
+    // GenerateMenu for `startFailed`, `failed` and a stop. True when it succeeded.
+    bool FinishMenuTool(dvdAuthorHelpBaseClass* runner, bool started, const char* startFailed, const char* failed);
+    // The navigation command of `action` on page `page` of `pages`; false when the
+    // button must be left out (a jump before the first or after the last page).
+    static bool NavigationCommand(const char* action, int page, int pages, mstring& command);
+    // The dvdauthor step of Generate: 0, -20 or -23.
+    int AuthorDvdFolder(const char* scriptPath);
+    // The free-space question loop of Generate; false when the user declined.
+    bool EnsureFreeSpace();
 
+    // Measures the free space of a volume (0 on success); null means AutoFreeSpaceByPath.
+    // Tests put their own here.
+    int (*m_measureFreeSpace)(const char* path, uint64_t* freeBytes) = nullptr;
+
+    CMenuTpl m_menuTpl;
+    CxImage* m_previewPage = nullptr;  // owned
     mstring m_menuTplPath;
-    mstring m_menuTitle;
     std::vector<int> m_skipped;
     std::vector<TitleFile*> m_titles;
     std::vector<dvdAuthorHelpBaseClass*> m_runners;

@@ -11,12 +11,18 @@
 
 class RecordingSink : public IdvdGenerateSink {
 public:
-    void SetTaskInfo(const char* text) override { record("task", text); }
+    void SetTaskInfo(const char* text) override {
+        record("task", text);
+        if (onName) onName("task", text ? text : "");
+    }
     void SetTotalPos(int p) override {
         std::lock_guard<std::mutex> l(m_lock);
         totals.push_back(p);
     }
-    void SetCurrentTaskInfo(const char* text) override { record("subtask", text); }
+    void SetCurrentTaskInfo(const char* text) override {
+        record("subtask", text);
+        if (onName) onName("subtask", text ? text : "");
+    }
     void SetCurrentPos(int p) override {
         std::lock_guard<std::mutex> l(m_lock);
         currents.push_back(p);
@@ -40,6 +46,9 @@ public:
     std::vector<int> totals, currents;
     // Runs on the generation thread when a question is asked, before it is answered.
     std::function<void(const std::string& kind)> onQuestion;
+    // Runs on the reporting thread after a task or sub-task name was recorded, with the
+    // kind ("task", "subtask") and the text.
+    std::function<void(const std::string& kind, const std::string& text)> onName;
 
 private:
     void record(const char* kind, const char* text) {

@@ -21,6 +21,14 @@ public:
         ResetBuildState(sink);
         return GenerateTitles();
     }
+    // Runs the menu stage on its own, after the template was loaded as a build does.
+    xmlnode_t* RunMenuStage(IdvdGenerateSink* sink) {
+        if (m_hasMenu) LoadMenu_selfdef();
+        ResetBuildState(sink);
+        return GenerateMenus();
+    }
+    // Generate measures the DVD folder's free space with `probe` (0 on success).
+    void SetFreeSpaceProbe(int (*probe)(const char*, uint64_t*)) { m_measureFreeSpace = probe; }
 };
 
 class TitlePipelineTest : public testing::Test {

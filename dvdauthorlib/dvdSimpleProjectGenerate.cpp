@@ -1,0 +1,113 @@
+// The whole build: titles, menus, the authoring script, the free-space check and
+// dvdauthor into the DVD folder.
+//
+// A build that does not succeed leaves the DVD folder's VIDEO_TS empty: neither a half
+// written folder nor the folder of an earlier build may be taken for this build's result.
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "AuthorScript.h"
+#include "AutoTools.h"
+#include "ProjectTexts.h"
+#include "dvdAuthor.h"
+#include "dvdSimpleProject.h"
+#include "xmlnode.h"
+
+namespace {
+
+const uint64_t MIB = 1048576;
+
+bool IsFolder(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
+    if (m_hasMenu) LoadMenu_selfdef();
+    ResetBuildState(sink);
+    if (m_titles.empty()) return -1;
+
+    m_jumppad = UseJumppad(static_cast<int>(m_titles.size()), GetTotalTitlesDurationInSecond());
+    // The folder of an earlier build goes now, so that a build failing or stopped on the
+    // way cannot leave it looking like its own result.
+    DeleteDvdFiles(m_dvdFolder.c_str());
+
+    xmlnode root = NewAuthorScript(m_jumppad);
+    xmlnode titles = GenerateTitles();
+    if (!titles) {
+        xmlnode_free(root);
+        return -18;
+    }
+    AppendTitleset(root, titles);
+    xmlnode_free(titles);
+
+    xmlnode menus = GenerateMenus();
+    if (!menus) {
+        xmlnode_free(root);
+        return -17;
+    }
+    AppendVmgm(root, menus, m_skipMenu);
+    xmlnode_free(menus);
+
+    const std::string scriptPath = std::string(m_tempFolder.c_str()) + "/author.xml";
+    const int written = xmlnode_write_file(root, scriptPath.c_str(), true);
+    xmlnode_free(root);
+    if (written != 0) return -20;
+
+    const std::string authoring = ProjectText(TEXT_TASK_AUTHORING);
+    newTask(m_authoringWeight, authoring.c_str());
+    newSubTask(100, authoring.c_str());
+    AddToDeleteFile(scriptPath.c_str());
+
+    const int authored = AuthorDvdFolder(scriptPath.c_str());
+    if (authored != 0) return authored;
+
+    DeleteToDeleteFile();
+    if (!IsFolder(m_dvdFolder.c_str())) return -20;
+    allTaskEnd();
+    clearHelper();
+    DeleteTempFiles();
+    return 0;
+}
+
+int dvdSimpleProject::AuthorDvdFolder(const char* scriptPath) {
+    CGenProgress record = ProgressRecord(0, 100);
+    auto* author = new dvdAuthor(CGenProgress::progress, &record, 0);
+    KeepRunner(author);
+    author->SetTelevisionStandard(m_videoFormat);
+    DeleteDvdFiles(m_dvdFolder.c_str());
+    if (!EnsureFreeSpace()) return -20;
+
+    int result = 0;
+    if (!author->Start(m_cmdFolder.c_str(), m_dvdFolder.c_str(), scriptPath)) {
+        result = -20;
+    } else {
+        author->WaitEnd(&m_abort);
+        if (!author->IsSucceed())
+            result = -20;
+        else if (IsAborted())
+            result = -23;
+    }
+    // Whatever dvdauthor wrote before it failed or was stopped is not a DVD.
+    if (result != 0) DeleteDvdFiles(m_dvdFolder.c_str());
+    return result;
+}
+
+// When the free space cannot be measured the build goes on: dvdauthor itself fails on a
+// full volume, and that failure empties the DVD folder.
+bool dvdSimpleProject::EnsureFreeSpace() {
+    const uint64_t needed = GetFilesSizeInFolder(m_tempFolder.c_str(), "*.*");
+    for (;;) {
+        uint64_t freeBytes = 0;
+        const int measured = m_measureFreeSpace ? m_measureFreeSpace(m_dvdFolder.c_str(), &freeBytes)
+                                                : AutoFreeSpaceByPath(m_dvdFolder.c_str(), &freeBytes);
+        if (measured != 0 || needed <= freeBytes) return true;
+        const int mib = static_cast<int>(static_cast<uint32_t>(needed / MIB));
+        const std::string question =
+            ProjectText(TEXT_ASK_NO_SPACE, {wxString::FromUTF8(m_dvdFolder.c_str()), wxString::Format("%d", mib)});
+        if (!m_sink || m_sink->ShowMsgBoxYesNo(question.c_str()) != SINK_ANSWER_YES) return false;
+    }
+}
