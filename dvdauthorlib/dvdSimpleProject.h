@@ -176,9 +176,6 @@ protected:
     // Runs a menu tool already started (or not) to its end: the failure lines of
     // GenerateMenu for `startFailed`, `failed` and a stop. True when it succeeded.
     bool FinishMenuTool(dvdAuthorHelpBaseClass* runner, bool started, const char* startFailed, const char* failed);
-    // The navigation command of `action` on page `page` of `pages`; false when the
-    // button must be left out (a jump before the first or after the last page).
-    static bool NavigationCommand(const char* action, int page, int pages, mstring& command);
     // The dvdauthor step of Generate: 0, -20 or -23.
     int AuthorDvdFolder(const char* scriptPath);
     // The free-space question loop of Generate; false when the user declined.

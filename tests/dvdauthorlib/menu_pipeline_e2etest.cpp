@@ -250,3 +250,17 @@ TEST_F(MenuPipelineTest, GenerateBuildsTheDvdFolderWithMenus) {
         EXPECT_EQ(c.format == PAL ? 150 : 130, dvd.firstMenuButtons[0].y0);
     }
 }
+
+TEST_F(MenuPipelineTest, AFailedMenuPageFailsTheBuildAndLeavesNoDvdFolder) {
+    ClipSpec spec;
+    spec.width = 176;
+    spec.height = 144;
+    spec.seconds = 1;
+    AddAll({Clip("title.mp4", spec)});
+    project.SetMenuTplPath(WriteTestTemplate(work.file("test.menu")).c_str());
+    std::filesystem::create_directories(work.file("dvd/VIDEO_TS"));
+    WriteWholeFile(work.file("dvd/VIDEO_TS/VIDEO_TS.IFO"), "an earlier build");
+    UseSpumux("echo 'ERR: cannot pick button masks' >&2\ncat > /dev/null\nexit 0");
+    EXPECT_EQ(-17, project.Generate(&sink, nullptr));
+    EXPECT_FALSE(PathExists(work.file("dvd/VIDEO_TS/VIDEO_TS.IFO")));
+}

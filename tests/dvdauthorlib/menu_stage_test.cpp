@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "MenuPageLayout.h"
 #include "dvdSimpleProject.h"
 #include "menu_tpl_fixture.h"
 #include "recording_sink.h"
@@ -13,7 +14,6 @@ namespace {
 
 class MenuStageProject : public dvdSimpleProject {
 public:
-    using dvdSimpleProject::NavigationCommand;
     xmlnode_t* RunMenuStage(IdvdGenerateSink* sink, bool jumppad) {
         ResetBuildState(sink);
         m_jumppad = jumppad;
@@ -95,7 +95,7 @@ TEST(MenuStage, NavigationActionsBecomeMenuJumpsAndJumpsOffTheMenusAreLeftOut) {
     };
     for (const Case& c : cases) {
         mstring command;
-        EXPECT_EQ(c.kept, MenuStageProject::NavigationCommand(c.action, c.page, c.pages, command)) << c.action;
+        EXPECT_EQ(c.kept, MenuNavigationCommand(c.action, c.page, c.pages, command)) << c.action;
         if (c.kept) {
             EXPECT_STREQ(c.command, command.c_str()) << c.action;
         }
