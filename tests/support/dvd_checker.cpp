@@ -57,6 +57,24 @@ void ReadButtons(dvd_reader_t* dvd, pgc_t* pgc, std::vector<DvdButton>* buttons)
     DVDCloseFile(vobs);
 }
 
+DvdCommandList Commands(const vm_cmd_t* commands, int count) {
+    DvdCommandList list;
+    for (int i = 0; commands && i < count; ++i) list.texts.push_back(DescribeDvdCommand(commands[i].bytes));
+    return list;
+}
+
+DvdMenuChain ReadMenuChain(const pgc_t* pgc) {
+    DvdMenuChain chain;
+    if (!pgc) return chain;
+    chain.seconds = Seconds(pgc->playback_time);
+    chain.cells = pgc->nr_of_cells;
+    if (const pgc_command_tbl_t* t = pgc->command_tbl) {
+        chain.pre = Commands(t->pre_cmds, t->nr_of_pre);
+        chain.post = Commands(t->post_cmds, t->nr_of_post);
+    }
+    return chain;
+}
+
 }  // namespace
 
 std::string DvdButton::CommandHex() const {
@@ -97,14 +115,17 @@ DvdContents ReadDvd(const std::string& folder) {
         pgc_t* pgc = vts->vts_pgcit->pgci_srp[pgcn - 1].pgc;
         title.seconds = Seconds(pgc->playback_time);
         title.cells = pgc->nr_of_cells;
+        title.post = ReadMenuChain(pgc).post;
         result.titles.push_back(title);
         ifoClose(vts);
     }
     if (vmg->pgci_ut && vmg->pgci_ut->nr_of_lus > 0 && vmg->pgci_ut->lu[0].pgcit) {
         pgcit_t* menus = vmg->pgci_ut->lu[0].pgcit;
         result.menuChains = menus->nr_of_pgci_srp;
+        for (int i = 0; i < menus->nr_of_pgci_srp; ++i) result.menus.push_back(ReadMenuChain(menus->pgci_srp[i].pgc));
         if (menus->nr_of_pgci_srp > 0) ReadButtons(dvd, menus->pgci_srp[0].pgc, &result.firstMenuButtons);
     }
+    if (vmg->first_play_pgc) result.firstPlay = ReadMenuChain(vmg->first_play_pgc).pre;
     ifoClose(vmg);
     DVDClose(dvd);
     result.ok = result.error.empty();

@@ -5,10 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "dvd_commands.h"
+
 struct DvdButton {
-    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // as stored: the last column and row are inside
     uint8_t command[8] = {0};
     std::string CommandHex() const;
+    std::string Command() const { return DescribeDvdCommand(command); }  // see dvd_commands.h
+};
+
+// One program chain of the main (VMGM) menu.
+struct DvdMenuChain {
+    double seconds = 0;
+    int cells = 0;
+    DvdCommandList pre;
+    DvdCommandList post;
 };
 
 struct DvdTitle {
@@ -21,6 +32,7 @@ struct DvdTitle {
     int height = 0;
     int audioStreams = 0;
     bool ac3 = false;     // the first audio stream is AC-3
+    DvdCommandList post;  // what follows the title's last cell
 };
 
 struct DvdContents {
@@ -28,6 +40,8 @@ struct DvdContents {
     std::string error;
     std::vector<DvdTitle> titles;
     int menuChains = 0;  // program chains of the main (VMGM) menu
+    std::vector<DvdMenuChain> menus;  // those chains, in order
+    DvdCommandList firstPlay;         // the commands the disc starts with
     std::vector<DvdButton> firstMenuButtons;
 };
 

@@ -1,0 +1,259 @@
+// Whole builds into a VIDEO_TS folder with the real tools, read back through libdvdread:
+// titles, their lengths, chapters, video and audio, the main menu's chains and the first
+// menu's buttons with the commands they run.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "AppPref.h"
+#include "Language.h"
+#include "dvdSimpleProject.h"
+#include "dvd_checker.h"
+#include "media_fixtures.h"
+#include "recording_sink.h"
+#include "temp_dir.h"
+#include "test_bundle.h"
+
+namespace {
+
+struct ButtonSpec {
+    int x0, y0, x1, y1;
+    const char* command;  // as dvd_commands.h spells it
+};
+
+struct BuildCase {
+    const char* name;
+    VideoFormat standard;
+    unsigned aspect;       // 0 4:3, 1 16:9
+    const char* menu;      // a shipped template, or null for a disc without a menu
+    int menuSeconds;       // 0: the buttons show a still picture of their titles
+    int chapterMinutes;
+    int menuChains;
+    std::vector<ButtonSpec> firstMenu;  // from the template's description and pictures
+};
+
+// Three clips of different sizes and frame rates, with and without sound.
+struct ClipCase {
+    const char* file;
+    int width, height;
+    const char* rate;
+    double seconds;
+    bool audio;
+};
+const ClipCase kClips[] = {
+    {"holiday.mp4", 320, 240, "25", 3.0, true},
+    {"silent clip.avi", 176, 144, "30000/1001", 2.0, false},
+    {"wide.mkv", 480, 270, "24", 2.5, true},
+};
+
+const BuildCase kCases[] = {
+    // Two video buttons a page: three titles make two pages; the first page's "previous"
+    // button hides itself, "next" leads to the second page.
+    {"PalWideMotionMenu", PAL, 1, "Ember.menu", 2, 1, 2,
+     {{80, 160, 340, 356, "jump title 1"}, {380, 160, 640, 356, "jump title 2"}, {592, 460, 640, 508, "jump vmgm pgc 2"}}},
+    // Four video buttons, one page: both page-turning buttons hide, "play" starts title 1.
+    {"NtscStillMenu", NTSC, 0, "Aurora.menu", 0, 0, 1,
+     {{100, 108, 300, 234, "jump title 1"},
+      {420, 108, 620, 234, "jump title 2"},
+      {100, 256, 300, 382, "jump title 3"},
+      {312, 410, 408, 458, "jump title 1"}}},
+    {"NtscNoMenu", NTSC, 0, nullptr, 5, 0, 1, {}},
+};
+
+// Records when the converter has reported progress, so a test can stop the build in the
+// middle of a conversion.
+class ConversionWatchSink : public RecordingSink {
+public:
+    void SetTaskInfo(const char* text) override {
+        RecordingSink::SetTaskInfo(text);
+        converting = text && std::string(text) == "Converting the titles";
+    }
+    void SetCurrentPos(int p) override {
+        RecordingSink::SetCurrentPos(p);
+        if (converting && p > 0) converterReported = true;
+    }
+    std::atomic<bool> converting{false};
+    std::atomic<bool> converterReported{false};
+};
+
+class GenerateFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ::mkdir(work.file("temp").c_str(), 0755);
+        ::mkdir(work.file("dvd").c_str(), 0755);
+        g_pref = new CAppPref((BuildBundleDir() + "/Contents/MacOS/Mavelin").c_str());
+        g_language = new QMBLanguage;
+        g_language->Init(wxString::FromUTF8(SourceDir() + "/resources"), "English");
+        ASSERT_TRUE(project.SetTempFolder(work.file("temp").c_str()));
+        ASSERT_TRUE(project.SetDvdFolder(work.file("dvd").c_str()));
+        project.SetCmdFolder((BuildBundleDir() + "/Contents/MacOS").c_str());
+        project.m_silenceFile = (BuildBundleDir() + "/Contents/Resources/MenuTpl/silence.ac3").c_str();
+        project.SetVideoQuality(VIDEO_QUALITY_LOW);
+        project.SetBurnPercent(0);
+    }
+    void TearDown() override {
+        project.DeleteAllVideo();
+        delete g_language;
+        g_language = nullptr;
+        delete g_pref;
+        g_pref = nullptr;
+    }
+
+    void AddClip(const std::string& file, const ClipSpec& spec) {
+        const std::string path = work.file(file);
+        std::string log;
+        ASSERT_TRUE(MakeClip(path, spec, &log)) << log;
+        TitleFile* title = dvdSimpleProject::OpenTitle(path.c_str());
+        ASSERT_NE(nullptr, title) << path;
+        title->zoomMode = VIDEO_ZOOM_LETTERBOX;
+        project.AddTitle(title);
+        title->Release();
+    }
+    std::string VideoTs() const { return work.file("dvd/VIDEO_TS"); }
+    int FilesIn(const std::string& folder) const {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) n += e.is_regular_file() ? 1 : 0;
+        return n;
+    }
+
+    TempDir work;
+    dvdSimpleProject project;
+};
+
+class GenerateCases : public GenerateFixture, public testing::WithParamInterface<BuildCase> {};
+
+TEST_P(GenerateCases, BuildsADiscThatReadsBackAsAuthored) {
+    const BuildCase& c = GetParam();
+    for (const ClipCase& clip : kClips) {
+        ClipSpec spec;
+        spec.width = clip.width;
+        spec.height = clip.height;
+        spec.rate = clip.rate;
+        spec.seconds = clip.seconds;
+        spec.audio = clip.audio;
+        ASSERT_NO_FATAL_FAILURE(AddClip(clip.file, spec));
+    }
+    project.m_videoFormat = c.standard;
+    project.m_aspect = c.aspect;
+    project.m_chapterMinutes = c.chapterMinutes;
+    project.m_menuSeconds = c.menuSeconds;
+    project.m_hasMenu = c.menu != nullptr;
+    if (c.menu) project.SetMenuTplPath((SourceDir() + "/resources/MenuTpl/menus/" + c.menu).c_str());
+    project.SetMenuTitle("Summer 2026");
+
+    RecordingSink sink;
+    testing::internal::CaptureStdout();
+    const int rc = project.Generate(&sink, nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(0, rc) << out;
+
+    // The sink saw the three tasks in order and the bar ends where the burn would start.
+    std::vector<std::string> tasks = sink.eventsOf("task");
+    const std::vector<std::string> expectedTasks = {"Converting the titles", "Creating the menus", "Authoring the DVD"};
+    EXPECT_EQ(expectedTasks, tasks);
+    ASSERT_FALSE(sink.totals.empty());
+    EXPECT_EQ(99, sink.totals.back());
+    if (c.menu) {
+        std::vector<std::string> pages = sink.eventsOf("subtask");
+        int menuPages = 0;
+        for (const auto& p : pages) menuPages += p.rfind("Menu page ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(c.menuChains, menuPages);
+    }
+    EXPECT_EQ(0, FilesIn(work.file("temp"))) << "a successful build leaves no work files";
+
+    const DvdContents dvd = ReadDvd(work.file("dvd"));
+    ASSERT_TRUE(dvd.ok) << dvd.error;
+    ASSERT_EQ(3u, dvd.titles.size());
+    for (size_t i = 0; i < dvd.titles.size(); ++i) {
+        const DvdTitle& t = dvd.titles[i];
+        SCOPED_TRACE("title " + std::to_string(i + 1));
+        EXPECT_NEAR(kClips[i].seconds, t.seconds, 0.5);
+        // Chapter marks lie a whole number of minutes in, past the end of these clips.
+        EXPECT_EQ(1, t.chapters);
+        EXPECT_EQ(c.standard == PAL, t.pal);
+        EXPECT_EQ(c.aspect == 1, t.wide);
+        EXPECT_EQ(720, t.width);
+        EXPECT_EQ(c.standard == PAL ? 576 : 480, t.height);
+        EXPECT_EQ(1, t.audioStreams) << "titles without sound get the silent track";
+        EXPECT_TRUE(t.ac3);
+        const std::string next = i + 1 < dvd.titles.size() ? "jump vts title " + std::to_string(i + 2) : "call vmgm pgc 1";
+        EXPECT_TRUE(t.post.Contains(next)) << t.post.Joined();
+    }
+
+    ASSERT_EQ(c.menuChains, dvd.menuChains);
+    ASSERT_FALSE(dvd.menus.empty());
+    const DvdMenuChain& first = dvd.menus[0];
+    if (!c.menu) {
+        // No menu: the only chain sends the player on to title 1 through dvdauthor's jump
+        // pad (title 1 of title set 1 passed in g15 to the title set's entry menu).
+        EXPECT_TRUE(dvd.firstMenuButtons.empty());
+        EXPECT_EQ(0, first.cells);
+        EXPECT_TRUE(first.post.Contains("g15 = " + std::to_string(0x8000 | 1 << 8 | 2))) << first.post.Joined();
+        EXPECT_TRUE(first.post.Contains("jump vmgm menu 2")) << first.post.Joined();
+        EXPECT_TRUE(first.pre.Contains("if (...) jump titleset 1 menu 7")) << first.pre.Joined();
+        return;
+    }
+    for (const DvdMenuChain& m : dvd.menus) {
+        EXPECT_EQ(1, m.cells);
+        EXPECT_TRUE(m.post.Contains("link cell 1")) << "menus loop: " << m.post.Joined();
+        // A motion menu plays its seconds; a still one is a single picture.
+        EXPECT_NEAR(c.menuSeconds, m.seconds, 0.5);
+    }
+    ASSERT_EQ(c.firstMenu.size(), dvd.firstMenuButtons.size());
+    for (size_t i = 0; i < c.firstMenu.size(); ++i) {
+        const ButtonSpec& want = c.firstMenu[i];
+        const DvdButton& got = dvd.firstMenuButtons[i];
+        SCOPED_TRACE("button " + std::to_string(i + 1));
+        EXPECT_EQ(want.x0, got.x0);
+        EXPECT_EQ(want.y0, got.y0);
+        EXPECT_EQ(want.x1, got.x1);
+        EXPECT_EQ(want.y1, got.y1);
+        EXPECT_EQ(want.command, got.Command()) << got.CommandHex();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Discs, GenerateCases, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+
+using GenerateFailures = GenerateFixture;
+
+TEST_F(GenerateFailures, AStopDuringConversionReturnsTheAbortCodeAndAuthorsNothing) {
+    ClipSpec spec;
+    spec.width = 640;
+    spec.height = 480;
+    spec.seconds = 30;
+    ASSERT_NO_FATAL_FAILURE(AddClip("long.mp4", spec));
+    ConversionWatchSink sink;
+    std::atomic<int> rc{1};
+    testing::internal::CaptureStdout();
+    std::thread build([&] { rc = project.Generate(&sink, nullptr); });
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!sink.converterReported && rc == 1 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    project.Abort();
+    build.join();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(sink.converterReported) << "the build never reached the conversion: " << out;
+    EXPECT_EQ(-18, rc.load()) << out;
+    EXPECT_NE(std::string::npos, out.find("Abort by user")) << out;
+    EXPECT_FALSE(PathExists(VideoTs() + "/VIDEO_TS.IFO"));
+    EXPECT_FALSE(ReadDvd(work.file("dvd")).ok);
+    EXPECT_EQ(std::vector<std::string>{"Converting the titles"}, sink.eventsOf("task"));
+}
+
+TEST_F(GenerateFailures, NoTitlesIsRefusedBeforeAnythingIsReported) {
+    RecordingSink sink;
+    EXPECT_EQ(-1, project.Generate(&sink, nullptr));
+    EXPECT_TRUE(sink.events.empty());
+    EXPECT_TRUE(sink.totals.empty());
+}
+
+}  // namespace
