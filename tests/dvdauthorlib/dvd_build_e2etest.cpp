@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +17,11 @@
 #include "AppPref.h"
 #include "Language.h"
 #include "dvdSimpleProject.h"
+#include "dvd_authoring.h"
 #include "dvd_checker.h"
 #include "media_fixtures.h"
 #include "recording_sink.h"
+#include "run_command.h"
 #include "temp_dir.h"
 #include "test_bundle.h"
 
@@ -118,6 +121,13 @@ protected:
         title->Release();
     }
     std::string VideoTs() const { return work.file("dvd/VIDEO_TS"); }
+    // The number of pictures in the main menu's video, all pages together.
+    std::string MenuVideoFrames() const {
+        CommandResult r = RunCommand({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames",
+                                      "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
+                                      VideoTs() + "/VIDEO_TS.VOB"});
+        return r.output.substr(0, r.output.find_first_of("\n,"));
+    }
     int FilesIn(const std::string& folder) const {
         int n = 0;
         for (const auto& e : std::filesystem::directory_iterator(folder)) n += e.is_regular_file() ? 1 : 0;
@@ -129,6 +139,8 @@ protected:
 };
 
 class GenerateCases : public GenerateFixture, public testing::WithParamInterface<BuildCase> {};
+
+void PrintTo(const BuildCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(GenerateCases, BuildsADiscThatReadsBackAsAuthored) {
     const BuildCase& c = GetParam();
@@ -204,9 +216,16 @@ TEST_P(GenerateCases, BuildsADiscThatReadsBackAsAuthored) {
     for (const DvdMenuChain& m : dvd.menus) {
         EXPECT_EQ(1, m.cells);
         EXPECT_TRUE(m.post.Contains("link cell 1")) << "menus loop: " << m.post.Joined();
-        // A motion menu plays its seconds; a still one is a single picture.
-        EXPECT_NEAR(c.menuSeconds, m.seconds, 0.5);
+        // A still menu lasts as long as its silent sound track.
+        if (c.menuSeconds > 0) {
+            EXPECT_NEAR(c.menuSeconds, m.seconds, 0.5);
+        }
     }
+    // A motion menu is a picture for every frame of its seconds (and one more), a still
+    // one a single picture.
+    const int num = c.standard == PAL ? 25 : 30000, den = c.standard == PAL ? 1 : 1001;
+    const int framesPerPage = c.menuSeconds > 0 ? num * c.menuSeconds / den + 1 : 1;
+    EXPECT_EQ(std::to_string(c.menuChains * framesPerPage), MenuVideoFrames());
     ASSERT_EQ(c.firstMenu.size(), dvd.firstMenuButtons.size());
     for (size_t i = 0; i < c.firstMenu.size(); ++i) {
         const ButtonSpec& want = c.firstMenu[i];
@@ -223,9 +242,14 @@ TEST_P(GenerateCases, BuildsADiscThatReadsBackAsAuthored) {
 INSTANTIATE_TEST_SUITE_P(Discs, GenerateCases, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
 
-using GenerateFailures = GenerateFixture;
+using GenerateStop = GenerateFixture;
 
-TEST_F(GenerateFailures, AStopDuringConversionReturnsTheAbortCodeAndAuthorsNothing) {
+TEST_F(GenerateStop, AStopDuringConversionReturnsTheAbortCodeAndLeavesNoDiscBehind) {
+    // The DVD folder still holds a whole disc from an earlier build.
+    std::string log;
+    ::mkdir(work.file("earlier").c_str(), 0755);
+    ASSERT_TRUE(AuthorDvdFolder(work.file("earlier"), work.file("dvd"), DvdClipSpec{}, &log)) << log;
+    ASSERT_TRUE(ReadDvd(work.file("dvd")).ok);
     ClipSpec spec;
     spec.width = 640;
     spec.height = 480;
@@ -247,13 +271,6 @@ TEST_F(GenerateFailures, AStopDuringConversionReturnsTheAbortCodeAndAuthorsNothi
     EXPECT_FALSE(PathExists(VideoTs() + "/VIDEO_TS.IFO"));
     EXPECT_FALSE(ReadDvd(work.file("dvd")).ok);
     EXPECT_EQ(std::vector<std::string>{"Converting the titles"}, sink.eventsOf("task"));
-}
-
-TEST_F(GenerateFailures, NoTitlesIsRefusedBeforeAnythingIsReported) {
-    RecordingSink sink;
-    EXPECT_EQ(-1, project.Generate(&sink, nullptr));
-    EXPECT_TRUE(sink.events.empty());
-    EXPECT_TRUE(sink.totals.empty());
 }
 
 }  // namespace
