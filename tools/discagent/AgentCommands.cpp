@@ -22,6 +22,8 @@ const CommandEntry COMMANDS[] = {
     {AGENT_CMD_DRIVE, RunDriveOperation},
     {AGENT_CMD_SOURCE_INFO, RunSourceInfo},
     {AGENT_CMD_WRITE_IMAGE, RunWriteImage},
+    {AGENT_CMD_BURN_IMAGE, RunBurnImage},
+    {AGENT_CMD_BURN_FOLDER, RunBurnFolder},
 };
 
 }  // namespace

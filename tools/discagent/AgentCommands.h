@@ -15,6 +15,8 @@ int RunListDrives(const AgentParams& params, AgentChannel& channel);
 int RunDriveOperation(const AgentParams& params, AgentChannel& channel);
 int RunSourceInfo(const AgentParams& params, AgentChannel& channel);
 int RunWriteImage(const AgentParams& params, AgentChannel& channel);
+int RunBurnImage(const AgentParams& params, AgentChannel& channel);
+int RunBurnFolder(const AgentParams& params, AgentChannel& channel);
 
 // Shared helpers.
 int Fail(const std::string& why);  // writes the reason, returns 1

@@ -12,6 +12,9 @@ struct BurnTarget {
     std::string libburnAddress;  // what burn_drive_scan_and_grab takes
     int64_t speedKiBps = 0;      // 0: as fast as the drive goes
     int failPercent = -1;        // simulated failure point; -1 none
+    // A simulated disc is this file, emptied before a burn so that it holds exactly what
+    // was burnt; empty for a real drive.
+    std::string freshFile;
 };
 
 class DriveBackend {

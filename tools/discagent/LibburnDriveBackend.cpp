@@ -6,6 +6,7 @@ using namespace burn;
 #include <unistd.h>
 
 #include "DriveBackend.h"
+#include "LibburnSession.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ std::string Trimmed(const char* text) {
 
 class LibburnDriveBackend : public DriveBackend {
 public:
-    ~LibburnDriveBackend() override {
-        Forget();
-        if (m_ready) burn_finish();
-    }
+    ~LibburnDriveBackend() override { Forget(); }
 
     bool List(std::vector<DriveInfo>* drives, std::string* error) override {
         if (!Scan(error)) return false;
@@ -64,20 +62,15 @@ public:
             return false;
         }
         target->libburnAddress = address;
+        // The burn grabs the drive by its address; libburn wants the scanned drives
+        // given up first.
+        Forget();
         return true;
     }
 
 private:
     bool Scan(std::string* error) {
-        if (!m_ready) {
-            if (!burn_initialize()) {
-                *error = "libburn cannot start";
-                return false;
-            }
-            burn_msgs_set_severities(const_cast<char*>("NEVER"), const_cast<char*>("SORRY"),
-                                     const_cast<char*>("discagent: "));
-            m_ready = true;
-        }
+        if (!EnsureLibburn(error)) return false;
         Forget();
         int done;
         while ((done = burn_drive_scan(&m_infos, &m_count)) == 0) usleep(100000);
@@ -91,6 +84,7 @@ private:
     }
 
     void Forget() {
+        for (unsigned i = 0; m_infos && i < m_count; ++i) burn_drive_info_forget(&m_infos[i], 0);
         if (m_infos) burn_drive_info_free(m_infos);
         m_infos = nullptr;
         m_count = 0;
@@ -127,7 +121,6 @@ private:
         return d;
     }
 
-    bool m_ready = false;
     burn_drive_info* m_infos = nullptr;
     unsigned m_count = 0;
 };

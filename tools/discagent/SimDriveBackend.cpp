@@ -12,6 +12,16 @@ namespace {
 constexpr const char* SIM_ENVIRONMENT = "MAVELIN_DISCAGENT_SIM";
 constexpr size_t SIM_FILE_LIMIT = 1 << 20;
 
+// Tests see an eject as a line in the drive's eject log.
+bool NoteEject(const std::string& log, const std::string& device) {
+    const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const std::string line = device + "\n";
+    const bool ok = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    close(fd);
+    return ok;
+}
+
 class SimDriveBackend : public DriveBackend {
 public:
     explicit SimDriveBackend(std::vector<SimDrive> drives) : m_drives(std::move(drives)) {}
@@ -23,9 +33,16 @@ public:
     }
 
     bool Eject(const std::string& device, std::string* error) override {
-        if (Find(device)) return true;
-        *error = "no simulated drive \"" + device + "\"";
-        return false;
+        const SimDrive* d = Find(device);
+        if (!d) {
+            *error = "no simulated drive \"" + device + "\"";
+            return false;
+        }
+        if (!d->ejectLog.empty() && !NoteEject(d->ejectLog, device)) {
+            *error = "cannot note the eject in " + d->ejectLog;
+            return false;
+        }
+        return true;
     }
 
     bool Target(const std::string& device, BurnTarget* target, std::string* error) override {
@@ -37,6 +54,7 @@ public:
         target->libburnAddress = "stdio:" + d->target;
         target->speedKiBps = d->speedKiBps;
         target->failPercent = d->failPercent;
+        target->freshFile = d->target;
         return true;
     }
 

@@ -52,6 +52,10 @@ bool SetField(SimDrive& d, const std::string& key, const std::string& value) {
         d.target = value;
         return !value.empty();
     }
+    if (key == "ejectlog") {
+        d.ejectLog = value;
+        return !value.empty();
+    }
     if (key == "speed") {
         if (!ParseInteger(value, 0, INT64_MAX / 1024, &n)) return false;
         d.speedKiBps = n;

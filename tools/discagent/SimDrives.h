@@ -12,6 +12,7 @@
 //   target=/tmp/disc.iso          file that a burn to this drive writes
 //   speed=0                       write speed in KiB per second; 0 is unthrottled
 //   fail=-1                       percent of a burn at which writing fails; -1 never
+//   ejectlog=/tmp/ejects.txt      file to which every eject of this drive adds a line
 //
 // ParseSimDrives is a plain function over the text so that it can be fed anything.
 #include <cstdint>
@@ -25,6 +26,7 @@ struct SimDrive {
     std::string target;
     int64_t speedKiBps = 0;
     int failPercent = -1;
+    std::string ejectLog;
 };
 
 // False, with the line and reason in *error, for an unknown key, a malformed value, a

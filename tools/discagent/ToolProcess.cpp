@@ -25,20 +25,12 @@ void DeliverLines(std::string& pending, const std::function<void(const std::stri
     }
 }
 
-}  // namespace
-
-int RunTool(const std::vector<std::string>& argv, const std::function<void(const std::string&)>& onLine) {
-    if (argv.empty()) return -1;
+// Forks and executes the helper with `outFd` and `errFd` as its standard output and
+// error (-1 keeps the agent's). Everything the child needs is prepared before the fork.
+pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return -1;
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        close(out[0]);
-        close(out[1]);
-        return -1;
-    }
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -46,11 +38,54 @@ int RunTool(const std::vector<std::string>& argv, const std::function<void(const
         if (getppid() != parent) _exit(127);
         const int input = open("/dev/null", O_RDONLY);
         if (input >= 0) dup2(input, 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
+        if (outFd >= 0) dup2(outFd, 1);
+        if (errFd >= 0) dup2(errFd, 2);
         execvp(args[0], args.data());
         _exit(127);
     }
+    return pid;
+}
+
+int Reap(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int StartToolWithOutput(const std::vector<std::string>& argv, int* outputFd) {
+    if (argv.empty() || !outputFd) return -1;
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return -1;
+    const pid_t pid = Spawn(argv, out[1], -1);
+    close(out[1]);
+    if (pid < 0) {
+        close(out[0]);
+        return -1;
+    }
+    *outputFd = out[0];
+    return pid;
+}
+
+int FinishTool(int pid, bool kill) {
+    if (pid <= 0) return -1;
+    if (kill) ::kill(pid, SIGKILL);
+    return Reap(pid);
+}
+
+int RunTool(const std::vector<std::string>& argv, const std::function<void(const std::string&)>& onLine) {
+    if (argv.empty()) return -1;
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return -1;
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return -1;
+    }
+    const pid_t pid = Spawn(argv, out[1], err[1]);
     close(out[1]);
     close(err[1]);
     if (pid < 0) {
@@ -84,9 +119,5 @@ int RunTool(const std::vector<std::string>& argv, const std::function<void(const
     }
     for (pollfd& p : fds)
         if (p.fd >= 0) close(p.fd);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Reap(pid);
 }

@@ -1,0 +1,73 @@
+// The worker's side of the wait-for-disc dialog.
+#include <algorithm>
+#include <cstring>
+
+#include "DVDCopyWorker.h"
+#include "DiscFacts.h"
+#include "Skin.h"
+#include "WaitDlg.h"
+
+namespace {
+
+constexpr const char* WANTED_KINDS = "DVD-R/RW,DVD+R/RW";
+
+// What the callback gets as its user value; the worker comes first.
+struct WaitDialogUser {
+    CDVDCopyWorker* worker;
+    bool fromDialog;
+};
+
+// Copies as much of `text` as fits, never splitting a UTF-8 character.
+void PutText(char (&field)[WAITDLGCBACK::TEXT_SIZE], const std::string& text) {
+    size_t length = std::min(text.size(), sizeof field - 1);
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+int PopUp(const char* key, int def) { return g_skinInfo ? g_skinInfo->GetInt(key, def, "PopUp") : def; }
+
+wxFont PopUpFont() {
+    int points = PopUp("FontSize", 80) / 7;
+    if (points <= 0) points = wxNORMAL_FONT->GetPointSize();
+    const int weight = PopUp("FontWeight", 0);
+    const wxFontWeight fontWeight = weight > 600 ? wxFONTWEIGHT_BOLD : weight < 350 ? wxFONTWEIGHT_LIGHT
+                                                                                     : wxFONTWEIGHT_NORMAL;
+    const wxFontStyle style = PopUp("FontItatic", 0) != 0 ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL;
+    return wxFont(points, wxFONTFAMILY_DEFAULT, style, fontWeight, PopUp("FontUnderline", 0) != 0);
+}
+
+}  // namespace
+
+int WaitDlgCallBack(void* user, WAITDLGCBACK* record) {
+    if (record) {
+        PutText(record->wantedKinds, WANTED_KINDS);
+        PutText(record->insertedKind, "N/A");
+        PutText(record->freeSize, "N/A");
+    }
+    if (!user) return 1;
+    if (!record) return 0;
+    CDVDCopyWorker* worker = static_cast<WaitDialogUser*>(user)->worker;
+    bool ready = false;
+    if (record->refresh) {
+        worker->fromWaitDialog = true;
+        ready = worker->RefreshDVDDstAsyn(true, false);
+    }
+    PutText(record->insertedKind, DiscKindName(worker->DiscKind()));
+    PutText(record->neededSize, FormatGiB(worker->jobSize));
+    if (ready) return 0;
+    PutText(record->freeSize, FormatGiB(worker->FreeBytes()));
+    const wxScopedCharBuffer status = worker->StatusText().utf8_str();
+    PutText(record->status, std::string(status.data(), status.length()));
+    return 1;
+}
+
+bool CDVDCopyWorker::CreateWaitDialog(bool fromDialog) {
+    wxString neededSize = wxString::FromUTF8(FormatGiB(jobSize));
+    WaitDialogUser user{this, fromDialog};
+    wxString picturePath = (g_skinInfo ? g_skinInfo->m_skinFolder : wxString()) + "/waitdlg.png";
+    wxFont font = PopUpFont();
+    CWaitDlg dialog(m_messageWindow, picturePath, font, WaitDlgCallBack, &user, neededSize);
+    return dialog.ShowModal() == 0;
+}
