@@ -191,6 +191,27 @@ TEST_F(Burning, SourceThatIsNoDvdFailsBeforeAnyBurn) {
     EXPECT_EQ("", ReadWholeFile(Path("disc")));
 }
 
+TEST_F(Burning, FolderBecomesAnImageFileButAFolderDestinationBurnsNothing) {
+    const std::string image = Path("out.iso");
+    ASSERT_TRUE(worker->SetDstInfo(2, image.c_str()));
+    Burn(m_folder);
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); }));
+    ExpectRisingTo101();
+    char name[ISO_VOLUME_NAME_SIZE];
+    ASSERT_EQ(0, RadAzazUvoziGetISOVolumnName(image.c_str(), name));
+    EXPECT_STREQ(VOLUME, name);
+    EXPECT_EQ(IsoTree(m_reference), IsoTree(image));
+
+    // Keeping the DVD folder is the generation's business: a burn to a folder is refused
+    // rather than reported as done.
+    Pump();
+    events.clear();
+    ASSERT_TRUE(worker->SetDstInfo(1, Path("kept").c_str()));
+    Burn(m_folder);
+    ASSERT_TRUE(PumpUntil([&] { return Ended(); }));
+    EXPECT_EQ(std::vector<int>{-1}, BurnProgress());
+}
+
 TEST_F(Burning, StopMidBurnLeavesNoProcessAndNoFurtherEvent) {
     InsertBlankDisc(32);  // some thirty seconds for the image of the folder
     Burn(m_folder);
