@@ -46,21 +46,29 @@ double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Runs argv with its output thrown away; false when it could not run or failed.
-bool Run(const std::vector<std::string>& argv) {
+// Runs argv with its standard output thrown away; false when it could not run or failed,
+// with what it wrote on standard error.
+bool Run(const std::vector<std::string>& argv,
+         const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     ChildSpawnOptions options;
     options.stdoutPath = "/dev/null";
-    options.pipeStderr = false;
+    options.environment = environment;
     SpawnedChild child;
     std::string error;
     if (!SpawnChild(argv, options, &child, &error)) {
         fprintf(stderr, "cannot start %s: %s\n", argv[0].c_str(), error.c_str());
         return false;
     }
+    std::string messages;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(child.stderrFd, buffer, sizeof buffer)) > 0) messages.append(buffer, static_cast<size_t>(n));
+    close(child.stderrFd);
     int status = 0;
     waitpid(child.pid, &status, 0);
-    if (ChildExitCode(status) != 0) fprintf(stderr, "%s failed\n", argv[0].c_str());
-    return ChildExitCode(status) == 0;
+    const bool ok = ChildExitCode(status) == 0;
+    if (!ok) fprintf(stderr, "%s failed:\n%s\n", argv[0].c_str(), messages.c_str());
+    return ok;
 }
 
 std::string LoadAverage() {
@@ -111,7 +119,8 @@ double BarePipeline(const std::string& source, const std::string& work) {
         return -1;
     printf("    ffmpeg -target pal-dvd   %7.2f s\n", Now() - t);
     t = Now();
-    if (!Run({"dvdauthor", "-o", work + "/dvd", "-t", mpeg}) || !Run({"dvdauthor", "-o", work + "/dvd", "-T"}))
+    const std::vector<std::pair<std::string, std::string>> pal = {{"VIDEO_FORMAT", "PAL"}};
+    if (!Run({"dvdauthor", "-o", work + "/dvd", "-t", mpeg}, pal) || !Run({"dvdauthor", "-o", work + "/dvd", "-T"}, pal))
         return -1;
     printf("    dvdauthor                %7.2f s\n", Now() - t);
     return Now() - start;
