@@ -76,7 +76,7 @@ TEST(SimulatedDriveDescription, ReadsDrivesAndRefusesMistakes) {
     std::vector<SimDrive> drives;
     std::string error;
     ASSERT_TRUE(ParseSimDrives("[drive]\nname = A\nkind=DVD+RW DL\nfree=5\nblank=1\ntarget=/t.iso\nspeed=64\n"
-                               "fail=50\n\n[drive]\nname=B\nkind=0x20000\n",
+                               "fail=50\nejectlog=/e.log\n\n[drive]\nname=B\nkind=0x20000\n",
                                &drives, &error))
         << error;
     ASSERT_EQ(2u, drives.size());
@@ -87,6 +87,7 @@ TEST(SimulatedDriveDescription, ReadsDrivesAndRefusesMistakes) {
     EXPECT_EQ("/t.iso", drives[0].target);
     EXPECT_EQ(64, drives[0].speedKiBps);
     EXPECT_EQ(50, drives[0].failPercent);
+    EXPECT_EQ("/e.log", drives[0].ejectLog);
     EXPECT_EQ("s1", drives[1].info.device);
     EXPECT_EQ(DISC_KIND_DVD_PLUS_RW, drives[1].info.discKind);
     EXPECT_EQ(-1, drives[1].failPercent);
@@ -94,7 +95,8 @@ TEST(SimulatedDriveDescription, ReadsDrivesAndRefusesMistakes) {
     for (const char* bad : {"name=outside\n", "[drive]\nkind=DVD+R\n", "[drive]\nname=A\ncolour=red\n",
                             "[drive]\nname=A\nkind=Blu-ray\n", "[drive]\nname=A\nfree=-1\n",
                             "[drive]\nname=A\nfail=101\n", "[drive]\nname=A\ndevice=long\n",
-                            "[drive]\nname=A\ndevice=x\n[drive]\nname=B\ndevice=x\n", "[drive]\nname=A\nblank=2\n"}) {
+                            "[drive]\nname=A\ndevice=x\n[drive]\nname=B\ndevice=x\n", "[drive]\nname=A\nblank=2\n",
+                            "[drive]\nname=A\nejectlog=\n"}) {
         EXPECT_FALSE(ParseSimDrives(bad, &drives, &error)) << bad;
     }
 }
