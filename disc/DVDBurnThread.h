@@ -33,6 +33,8 @@ public:
     bool Start();
     // True once Start was called.
     bool HasStarted() const { return m_started; }
+    // True while a system thread runs or has ended without being joined.
+    bool NeedsJoin() const { return m_started && !m_joined; }
     // Asks the job to stop (the agent is killed) and returns once the thread has ended
     // and been joined. Main thread.
     void StopProcess();

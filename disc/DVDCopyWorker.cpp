@@ -21,11 +21,11 @@ bool PutField(unsigned char* block, size_t offset, const char* text) {
     return false;
 }
 
-// Frees a burn thread object that is no longer the worker's: one that ran is handed to
-// the thread set, which joins it; one that never ran is deleted at once.
+// Frees a burn thread object that is no longer the worker's: one whose system thread
+// may still run is handed to the thread set, which joins it; any other is deleted at once.
 void Retire(CDVDBurnThread* thread, DiscThreadSet& threads) {
     if (!thread) return;
-    if (thread->HasStarted())
+    if (thread->NeedsJoin())
         threads.Add(thread);
     else
         delete thread;
