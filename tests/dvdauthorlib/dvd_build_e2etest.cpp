@@ -39,8 +39,9 @@ struct BuildCase {
     const char* menu;      // a shipped template, or null for a disc without a menu
     int menuSeconds;       // 0: the buttons show a still picture of their titles
     int chapterMinutes;
+    bool trimFirst;        // the first title keeps its first and its last second only
     int menuChains;
-    std::vector<ButtonSpec> firstMenu;  // from the template's description and pictures
+    std::vector<std::vector<ButtonSpec>> pages;  // from the template's description and pictures
 };
 
 // Three clips of different sizes and frame rates, with and without sound.
@@ -60,15 +61,17 @@ const ClipCase kClips[] = {
 const BuildCase kCases[] = {
     // Two video buttons a page: three titles make two pages; the first page's "previous"
     // button hides itself, "next" leads to the second page.
-    {"PalWideMotionMenu", PAL, 1, "Ember.menu", 2, 1, 2,
-     {{80, 160, 340, 356, "jump title 1"}, {380, 160, 640, 356, "jump title 2"}, {592, 460, 640, 508, "jump vmgm pgc 2"}}},
+    {"PalWideMotionMenu", PAL, 1, "Ember.menu", 2, 1, false, 2,
+     {{{80, 160, 340, 356, "jump title 1"}, {380, 160, 640, 356, "jump title 2"}, {592, 460, 640, 508, "jump vmgm pgc 2"}},
+      // The last page: one video button for the third title; "next" hides, "previous" shows.
+      {{80, 160, 340, 356, "jump title 3"}, {80, 460, 128, 508, "jump vmgm pgc 1"}}}},
     // Four video buttons, one page: both page-turning buttons hide, "play" starts title 1.
-    {"NtscStillMenu", NTSC, 0, "Aurora.menu", 0, 0, 1,
-     {{100, 108, 300, 234, "jump title 1"},
-      {420, 108, 620, 234, "jump title 2"},
-      {100, 256, 300, 382, "jump title 3"},
-      {312, 410, 408, 458, "jump title 1"}}},
-    {"NtscNoMenu", NTSC, 0, nullptr, 5, 0, 1, {}},
+    {"NtscStillMenu", NTSC, 0, "Aurora.menu", 0, 0, false, 1,
+     {{{100, 108, 300, 234, "jump title 1"},
+       {420, 108, 620, 234, "jump title 2"},
+       {100, 256, 300, 382, "jump title 3"},
+       {312, 410, 408, 458, "jump title 1"}}}},
+    {"NtscNoMenu", NTSC, 0, nullptr, 5, 0, true, 1, {}},
 };
 
 // Records when the converter has reported progress, so a test can stop the build in the
@@ -153,6 +156,10 @@ TEST_P(GenerateCases, BuildsADiscThatReadsBackAsAuthored) {
         spec.audio = clip.audio;
         ASSERT_NO_FATAL_FAILURE(AddClip(clip.file, spec));
     }
+    if (c.trimFirst) {
+        project.Titles()[0]->AddSegment(0, 1);
+        project.Titles()[0]->AddSegment(2, 3);
+    }
     project.m_videoFormat = c.standard;
     project.m_aspect = c.aspect;
     project.m_chapterMinutes = c.chapterMinutes;
@@ -187,9 +194,12 @@ TEST_P(GenerateCases, BuildsADiscThatReadsBackAsAuthored) {
     for (size_t i = 0; i < dvd.titles.size(); ++i) {
         const DvdTitle& t = dvd.titles[i];
         SCOPED_TRACE("title " + std::to_string(i + 1));
-        EXPECT_NEAR(kClips[i].seconds, t.seconds, 0.5);
-        // Chapter marks lie a whole number of minutes in, past the end of these clips.
-        EXPECT_EQ(1, t.chapters);
+        // A trimmed title plays its kept segments, each a chapter of its own; chapter
+        // marks lie whole minutes in, past the end of these clips.
+        const bool trimmed = c.trimFirst && i == 0;
+        EXPECT_NEAR(trimmed ? 2.0 : kClips[i].seconds, t.seconds, 0.5);
+        EXPECT_EQ(trimmed ? 2 : 1, t.chapters);
+        EXPECT_EQ(trimmed ? 2 : 1, t.cells);
         EXPECT_EQ(c.standard == PAL, t.pal);
         EXPECT_EQ(c.aspect == 1, t.wide);
         EXPECT_EQ(720, t.width);
@@ -226,20 +236,23 @@ TEST_P(GenerateCases, BuildsADiscThatReadsBackAsAuthored) {
     const int num = c.standard == PAL ? 25 : 30000, den = c.standard == PAL ? 1 : 1001;
     const int framesPerPage = c.menuSeconds > 0 ? num * c.menuSeconds / den + 1 : 1;
     EXPECT_EQ(std::to_string(c.menuChains * framesPerPage), MenuVideoFrames());
-    ASSERT_EQ(c.firstMenu.size(), dvd.firstMenuButtons.size());
-    for (size_t i = 0; i < c.firstMenu.size(); ++i) {
-        const ButtonSpec& want = c.firstMenu[i];
-        const DvdButton& got = dvd.firstMenuButtons[i];
-        SCOPED_TRACE("button " + std::to_string(i + 1));
-        EXPECT_EQ(want.x0, got.x0);
-        EXPECT_EQ(want.y0, got.y0);
-        EXPECT_EQ(want.x1, got.x1);
-        EXPECT_EQ(want.y1, got.y1);
-        EXPECT_EQ(want.command, got.Command()) << got.CommandHex();
+    for (size_t page = 0; page < c.pages.size(); ++page) {
+        const std::vector<DvdButton>& buttons = dvd.menus[page].buttons;
+        ASSERT_EQ(c.pages[page].size(), buttons.size()) << "page " << page + 1;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const ButtonSpec& want = c.pages[page][i];
+            const DvdButton& got = buttons[i];
+            SCOPED_TRACE("page " + std::to_string(page + 1) + " button " + std::to_string(i + 1));
+            EXPECT_EQ(want.x0, got.x0);
+            EXPECT_EQ(want.y0, got.y0);
+            EXPECT_EQ(want.x1, got.x1);
+            EXPECT_EQ(want.y1, got.y1);
+            EXPECT_EQ(want.command, got.Command()) << got.CommandHex();
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Discs, GenerateCases, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(DvdBuilds, GenerateCases, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
 
 using GenerateStop = GenerateFixture;

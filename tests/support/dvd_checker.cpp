@@ -122,8 +122,11 @@ DvdContents ReadDvd(const std::string& folder) {
     if (vmg->pgci_ut && vmg->pgci_ut->nr_of_lus > 0 && vmg->pgci_ut->lu[0].pgcit) {
         pgcit_t* menus = vmg->pgci_ut->lu[0].pgcit;
         result.menuChains = menus->nr_of_pgci_srp;
-        for (int i = 0; i < menus->nr_of_pgci_srp; ++i) result.menus.push_back(ReadMenuChain(menus->pgci_srp[i].pgc));
-        if (menus->nr_of_pgci_srp > 0) ReadButtons(dvd, menus->pgci_srp[0].pgc, &result.firstMenuButtons);
+        for (int i = 0; i < menus->nr_of_pgci_srp; ++i) {
+            result.menus.push_back(ReadMenuChain(menus->pgci_srp[i].pgc));
+            ReadButtons(dvd, menus->pgci_srp[i].pgc, &result.menus.back().buttons);
+        }
+        if (!result.menus.empty()) result.firstMenuButtons = result.menus[0].buttons;
     }
     if (vmg->first_play_pgc) result.firstPlay = ReadMenuChain(vmg->first_play_pgc).pre;
     ifoClose(vmg);

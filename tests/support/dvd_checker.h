@@ -20,6 +20,7 @@ struct DvdMenuChain {
     int cells = 0;
     DvdCommandList pre;
     DvdCommandList post;
+    std::vector<DvdButton> buttons;  // of the chain's first navigation pack
 };
 
 struct DvdTitle {
@@ -42,7 +43,7 @@ struct DvdContents {
     int menuChains = 0;  // program chains of the main (VMGM) menu
     std::vector<DvdMenuChain> menus;  // those chains, in order
     DvdCommandList firstPlay;         // the commands the disc starts with
-    std::vector<DvdButton> firstMenuButtons;
+    std::vector<DvdButton> firstMenuButtons;  // menus[0].buttons
 };
 
 // `folder` holds VIDEO_TS (or is an ISO image).
