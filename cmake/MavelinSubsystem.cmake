@@ -47,6 +47,9 @@ function(mavelin_tests subsystem)
       set(exe ${subsystem}_${kind}_tests)
       add_executable(${exe} ${files})
       target_link_libraries(${exe} PRIVATE ${ARG_LIBS} ${support})
+      if(kind STREQUAL "unit")
+        add_dependencies(unit_tests ${exe})
+      endif()
       gtest_discover_tests(${exe}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS ${kind} TIMEOUT 600)

@@ -80,7 +80,7 @@ void CProgressMgr::CalcPostTimeSpan() {
 
 void CProgressMgr::BeginBurn() {
     if (m_phase != PHASE_LEAD_IN) return;
-    m_percent += m_leadInShare / Divisor();
+    m_percent = std::min(m_percent + m_leadInShare / Divisor(), MAX_SHOWN);
     m_phase = 0;
 }
 
@@ -119,9 +119,10 @@ void CProgressMgr::CalcProgress() {
 int CProgressMgr::OnTimer() {
     if (m_phase == PHASE_LEAD_IN) {
         if (m_leadInSeconds == 0) return m_percent;
+        // Byte counters may have arrived before the lead-in ended: never pass 99.
         const int64_t x = Elapsed() * m_leadInShare / (static_cast<int64_t>(m_leadInSeconds) * Divisor());
-        if (x < m_leadInShare) return m_percent + static_cast<int>(x);
-        m_percent += m_leadInShare / Divisor();
+        if (x < m_leadInShare) return std::min(m_percent + static_cast<int>(x), MAX_SHOWN);
+        m_percent = std::min(m_percent + m_leadInShare / Divisor(), MAX_SHOWN);
         m_phase = 0;
         return m_percent;
     }

@@ -24,7 +24,7 @@ class wxImage;
 struct xmlnode_t;
 
 // 1 High, 2 Medium, 3 Low.
-enum _VIDEO_QUALITY { VIDEO_QUALITY_HIGH = 1, VIDEO_QUALITY_MEDIUM = 2, VIDEO_QUALITY_LOW = 3 };
+enum _VIDEO_QUALITY : int { VIDEO_QUALITY_HIGH = 1, VIDEO_QUALITY_MEDIUM = 2, VIDEO_QUALITY_LOW = 3 };
 
 class dvdSimpleProject {
 public:

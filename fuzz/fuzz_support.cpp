@@ -30,3 +30,14 @@ void FuzzWriteFile(const std::string& path, const uint8_t* data, size_t size) {
     if (size) fwrite(data, 1, size, f);
     fclose(f);
 }
+
+std::vector<std::string> FuzzSplitPieces(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string separator(kFuzzPieceSeparator);
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+        pieces.push_back(text.substr(start, at - start));
+    pieces.push_back(text.substr(start));
+    return pieces;
+}

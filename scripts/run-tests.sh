@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test (GUI tests under Xvfb).
-# Extra arguments go to ctest, e.g. -L unit or -R Language.
+# Sets up the machine, builds everything and runs every test (GUI tests under Xvfb), then
+# the sanitizer stage: the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# and a short run of every fuzz target (scripts/sanitize-tests.sh).
+# Extra arguments go to ctest, e.g. -L unit or -R Language; such a filtered run leaves
+# the sanitizer stage out.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MAVELIN_BUILD_DIR:-$here/build}"
@@ -9,3 +12,6 @@ build="${MAVELIN_BUILD_DIR:-$here/build}"
 cd "$build"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure --no-tests=error -j "$(nproc)" "$@"
+if [ $# -eq 0 ]; then
+  "$here/scripts/sanitize-tests.sh"
+fi

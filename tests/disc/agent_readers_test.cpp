@@ -126,6 +126,14 @@ TEST(DriveListFile, RoundTripsAndAlwaysCloses) {
     tooLong.device = "d100";
     tooLong.displayName = "x";
     EXPECT_FALSE(EncodeDriveList({tooLong}, &bytes, &error));
+    // A NUL would cut the name in the record; one first in the device name would end the list.
+    for (const auto& [device, display] : {std::pair<std::string, std::string>{std::string("\0s", 2), "A"},
+                                          {"s1", std::string("Writer\0B", 8)}}) {
+        DriveInfo withNul;
+        withNul.device = device;
+        withNul.displayName = display;
+        EXPECT_FALSE(EncodeDriveList({drives[0], withNul}, &bytes, &error)) << display;
+    }
 
     std::string damaged(DRIVE_RECORD_SIZE, 'z');
     EXPECT_FALSE(DecodeDriveList(reinterpret_cast<const unsigned char*>(damaged.data()), damaged.size(), &back,

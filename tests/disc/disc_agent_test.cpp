@@ -39,14 +39,14 @@ TEST_F(SimulatedDrives, ListsEveryDriveThenTheClosingRecord) {
     EXPECT_STREQ("s0", records[0].deviceName);
     EXPECT_STREQ("Writer Plus", records[0].displayName);
     EXPECT_EQ(DISC_KIND_DVD_PLUS_R, records[0].discKind);
-    EXPECT_EQ(4700000000u, records[0].freeBytes);
+    EXPECT_EQ(4700000000u, uint64_t{records[0].freeBytes});  // packed: read by value
     EXPECT_EQ(DRIVE_STATE_BLANK, records[0].discState & DRIVE_STATE_BLANK);
     EXPECT_TRUE(records[0].capabilityB & DRIVE_CAP_B_DVD_WRITER);
 
     EXPECT_STREQ("xy", records[1].deviceName);
     EXPECT_STREQ("Writer Minus \xc3\xa9", records[1].displayName);
     EXPECT_EQ(DISC_KIND_DVD_RW, records[1].discKind);
-    EXPECT_EQ(1234u, records[1].freeBytes);
+    EXPECT_EQ(1234u, uint64_t{records[1].freeBytes});
     EXPECT_EQ(0, records[1].discState & DRIVE_STATE_BLANK);
     EXPECT_FALSE(records[1].capabilityB & DRIVE_CAP_B_DVD_WRITER);
 

@@ -75,6 +75,18 @@ TEST_F(ProgressModel, LeadOutNeverPassesNinetyNine) {
     EXPECT_EQ(99, At(1000));
 }
 
+TEST_F(ProgressModel, BytesDuringTheLeadInNeverPassNinetyNine) {
+    for (int halfSelector : {1, 2}) {
+        Open(DEST_DRIVE, DISC_KIND_DVD_RW, 4700000000u, 1000u, halfSelector);
+        Bytes(5000u, 5000u);  // more than the job, and before the drive was ready
+        for (int64_t second : {0, 45, 89, 90, 91}) EXPECT_GE(99, At(second)) << halfSelector << " " << second;
+        Info(AGENT_INFO_BURN_BEGINS);
+        EXPECT_GE(99, At(92));
+        DVDCopyProgressClose(m_model);
+        m_model = nullptr;
+    }
+}
+
 TEST_F(ProgressModel, WriteOnceDiscHasShortLeadInAndLeadOut) {
     Open(DEST_DRIVE, DISC_KIND_DVD_PLUS_R, 4700000000u, 1000u);
     EXPECT_EQ(0, At(29));

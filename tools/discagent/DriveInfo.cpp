@@ -48,8 +48,12 @@ bool EncodeDriveList(const std::vector<DriveInfo>& drives, std::string* out, std
     for (size_t i = 0; i < count; ++i) {
         const DriveInfo& d = drives[i];
         CDROMINFOMINI& r = records[i];
+        // A NUL inside a name would cut it in the record; a device name cut to nothing
+        // would even end the list there.
+        const bool holdsNul = d.device.find('\0') != std::string::npos ||
+                              d.displayName.find('\0') != std::string::npos;
         if (d.device.empty() || d.device.size() >= DRIVE_DEVICE_WIDTH ||
-            d.displayName.size() >= DRIVE_DISPLAY_WIDTH) {
+            d.displayName.size() >= DRIVE_DISPLAY_WIDTH || holdsNul) {
             *error = "drive name does not fit its record: \"" + d.device + "\" \"" + d.displayName + "\"";
             return false;
         }

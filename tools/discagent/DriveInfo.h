@@ -24,8 +24,9 @@ constexpr uint8_t DVD_WRITER_CAPABILITY_B = DRIVE_CAP_B_DVD_WRITER | DRIVE_CAP_B
                                             DRIVE_CAP_B_DVD_R_DL | DRIVE_CAP_B_DVD_PLUS_R_DL;
 
 // The drive-list file: one record per drive, then a zeroed closing record. Drives past
-// the table's room are left out. A device or display name too long for its field is
-// refused (false) rather than cut, as a cut device name would name another drive.
+// the table's room are left out. A device or display name too long for its field or
+// holding a NUL byte is refused (false) rather than cut, as a cut device name would name
+// another drive.
 bool EncodeDriveList(const std::vector<DriveInfo>& drives, std::string* out, std::string* error);
 
 // Reads records up to the first empty device name (or the end of the bytes); records

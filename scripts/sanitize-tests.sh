@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The sanitizer stage of the test command. One clang build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-sanitize/, or $MAVELIN_SANITIZE_BUILD_DIR) runs the
+# unit tests, then each fuzz target for a short smoke time (MAVELIN_FUZZ_SMOKE_SECONDS,
+# default 5) on its seed corpus, which holds every crash input found so far.
+#
+# Each unit test executable runs whole, the executables side by side: an instrumented
+# process takes about a second to start, which one process per case would pay 300 times.
+# The GUI and end-to-end tests stay in the plain build: they drive GTK and Debian's
+# uninstrumented child tools, whose own leaks and timings say nothing about our code.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${MAVELIN_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
+smoke="${MAVELIN_FUZZ_SMOKE_SECONDS:-5}"
+jobs="$(nproc)"
+
+# -O1 and line tables only: enough for exact reports, and a much faster build.
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DMAVELIN_SANITIZE=ON -DMAVELIN_FUZZ=ON >/dev/null
+cmake --build "$build" -j "$jobs" --target unit_tests fuzz_targets
+
+# Leaks count as failures; the suppressions name third-party libraries only.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_string_checks=1:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp:${LSAN_OPTIONS:-}"
+
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+logs="$build/unit-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+run_unit() {
+  local exe="$1" name
+  name="$(basename "$exe")"
+  if (cd "$(dirname "$exe")" && "$exe" --gtest_brief=1) >"$logs/$name.log" 2>&1; then
+    echo "passed: $name"
+  else
+    touch "$logs/$name.failed"
+    echo "FAILED: $name (log: $logs/$name.log)"
+  fi
+}
+running=0
+for exe in "$build"/tests/*/*_unit_tests; do
+  run_unit "$exe" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+done
+wait
+if compgen -G "$logs/*.failed" >/dev/null; then
+  for failed in "$logs"/*.failed; do
+    echo "---- ${failed%.failed}.log"
+    tail -n 80 "${failed%.failed}.log"
+  done
+  exit 1
+fi
+
+echo "== fuzz smoke: ${smoke}s a target"
+MAVELIN_FUZZ_NO_BUILD=1 MAVELIN_FUZZ_BUILD_DIR="$build" "$here/scripts/fuzz.sh" "$smoke"
