@@ -70,14 +70,16 @@ int CDVDCopyWorker::LoadCdromsInfo() {
             read = runs.owns_lock() && m_handler.GetAllDVDDeviceInfo(records, DRIVE_TABLE_COUNT);
         }
         if (!read) std::memset(records, 0, sizeof records);
-        {
-            std::lock_guard<std::mutex> guard(m_tableLock);
-            std::memcpy(m_table, records, sizeof m_table);
-        }
+        TakeDriveTable(records);
         PostCusterEvent(m_messageWindow, EVT_DRIVE_LIST_READY, 0);
         if (read) return 0;
     }
     return -1;
+}
+
+void CDVDCopyWorker::TakeDriveTable(const CDROMINFOMINI* records) {
+    std::lock_guard<std::mutex> guard(m_tableLock);
+    std::memcpy(m_table, records, sizeof m_table);
 }
 
 void CDVDCopyWorker::CopyDriveTable(CDROMINFOMINI* records) const {
@@ -104,9 +106,11 @@ bool CDVDCopyWorker::SetDstInfo(int kind, const char* name) {
     for (const CDROMINFOMINI& record : m_table) {
         if (record.deviceName[0] == '\0') break;
         if (!IsCountedRecord(record) || !IsWriterRecord(record)) continue;
-        // Both names are terminated inside their fields: the agent's reader checks that.
+        // The file comes from another process: a device name that fills its whole field
+        // has lost its NUL and would overrun our copy, so that record names no drive.
         const std::string device(record.deviceName, strnlen(record.deviceName, sizeof record.deviceName));
         const std::string display(record.displayName, strnlen(record.displayName, sizeof record.displayName));
+        if (device.size() >= sizeof m_device) continue;
         if (wanted != device && wanted != display) continue;
         std::memcpy(m_device, device.c_str(), device.size() + 1);
         m_destination = m_device;

@@ -103,6 +103,9 @@ public:
 
     // A copy of the drive table as the last drive list left it.
     void CopyDriveTable(CDROMINFOMINI* records) const;
+    // Replaces the drive table by `records` (DRIVE_TABLE_COUNT of them) as the agent's
+    // result file gave them; nothing in them is trusted. Any thread.
+    void TakeDriveTable(const CDROMINFOMINI* records);
 
     const wxString& StatusText() const { return m_statusText; }
     int DestinationType() const { return m_destinationType; }
