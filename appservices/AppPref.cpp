@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+#include <wx/log.h>
+
 #include "ConfigFile.h"
 
 #include "LogNames.h"
@@ -132,7 +134,11 @@ wxString CAppPref::GetString(const wxString& key, const wxString& section, const
 
 bool CAppPref::PutString(const wxString& key, const wxString& value, const wxString& section) {
     std::unique_ptr<wxFileConfig> config = OpenConfigFile(ConfigPath(), section);
+    // The toolkit keeps a line written "!key=..." unchangeable and ignores the write
+    // (with a warning box in the application). config.ini knows no such lines: replace it.
+    wxLogNull quiet;
     bool ok = config->Write(key, value);
+    if (ok && config->Read(key, wxString()) != value) ok = config->DeleteEntry(key, false) && config->Write(key, value);
     return config->Flush() && ok;
 }
 

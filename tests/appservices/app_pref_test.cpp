@@ -114,6 +114,15 @@ TEST(AppPref, ADamagedFileLosesNoSettingOnWrite) {
     EXPECT_EQ("NTSC", U(pref.GetString("videoformat", "DVDConfig", "")));
 }
 
+TEST(AppPref, AKeyMarkedUnchangeableIsStillWritten) {
+    TestBundle bundle;
+    bundle.writeConfig("[DVDConfig]\n!videoformat=PAL\ntemp=/keep/me\n");
+    CAppPref pref(bundle.exePath().c_str());
+    EXPECT_TRUE(pref.PutString("videoformat", "NTSC", "DVDConfig"));
+    EXPECT_EQ("NTSC", U(pref.GetString("videoformat", "DVDConfig", "")));
+    EXPECT_EQ("/keep/me", U(pref.GetString("temp", "DVDConfig", "")));
+}
+
 TEST(AppPref, ValuesAreTakenLiterally) {
     TestBundle bundle;
     bundle.writeConfig("[DVDConfig]\ntemp=/data/$HOME/tmp\n");
