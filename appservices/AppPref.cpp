@@ -135,10 +135,15 @@ wxString CAppPref::GetString(const wxString& key, const wxString& section, const
 bool CAppPref::PutString(const wxString& key, const wxString& value, const wxString& section) {
     std::unique_ptr<wxFileConfig> config = OpenConfigFile(ConfigPath(), section);
     // The toolkit keeps a line written "!key=..." unchangeable and ignores the write
-    // (with a warning box in the application). config.ini knows no such lines: replace it.
+    // (with a warning box in the application). config.ini knows no such lines: such a
+    // key loses all its lines (a damaged file may repeat it) and is written afresh.
     wxLogNull quiet;
     bool ok = config->Write(key, value);
-    if (ok && config->Read(key, wxString()) != value) ok = config->DeleteEntry(key, false) && config->Write(key, value);
+    if (ok && config->Read(key, wxString()) != value) {
+        while (config->HasEntry(key) && config->DeleteEntry(key, false)) {
+        }
+        ok = !config->HasEntry(key) && config->Write(key, value);
+    }
     return config->Flush() && ok;
 }
 

@@ -116,7 +116,7 @@ TEST(AppPref, ADamagedFileLosesNoSettingOnWrite) {
 
 TEST(AppPref, AKeyMarkedUnchangeableIsStillWritten) {
     TestBundle bundle;
-    bundle.writeConfig("[DVDConfig]\n!videoformat=PAL\ntemp=/keep/me\n");
+    bundle.writeConfig("[DVDConfig]\n!videoformat=PAL\ntemp=/keep/me\n!videoformat=PAL\n");
     CAppPref pref(bundle.exePath().c_str());
     EXPECT_TRUE(pref.PutString("videoformat", "NTSC", "DVDConfig"));
     EXPECT_EQ("NTSC", U(pref.GetString("videoformat", "DVDConfig", "")));
