@@ -132,12 +132,13 @@ wxString CAppPref::GetString(const wxString& key, const wxString& section, const
     return OpenConfigFile(ConfigPath(), section)->Read(key, def);
 }
 
-bool CAppPref::PutString(const wxString& key, const wxString& value, const wxString& section) {
-    std::unique_ptr<wxFileConfig> config = OpenConfigFile(ConfigPath(), section);
-    // The toolkit keeps a line written "!key=..." unchangeable and ignores the write
-    // (with a warning box in the application). config.ini knows no such lines: such a
-    // key loses all its lines (a damaged file may repeat it) and is written afresh.
-    wxLogNull quiet;
+namespace {
+
+// One write through the toolkit. It keeps a line written "!key=..." unchangeable and
+// ignores writes to it, and a damaged file may repeat a key: when the write does not
+// take, every line of the key goes and it is written afresh.
+bool WriteSetting(const wxString& path, const wxString& key, const wxString& value, const wxString& section) {
+    std::unique_ptr<wxFileConfig> config = OpenConfigFile(path, section);
     bool ok = config->Write(key, value);
     if (ok && config->Read(key, wxString()) != value) {
         while (config->HasEntry(key) && config->DeleteEntry(key, false)) {
@@ -145,6 +146,19 @@ bool CAppPref::PutString(const wxString& key, const wxString& value, const wxStr
         ok = !config->HasEntry(key) && config->Write(key, value);
     }
     return config->Flush() && ok;
+}
+
+}  // namespace
+
+bool CAppPref::PutString(const wxString& key, const wxString& value, const wxString& section) {
+    // The file is read back, as the next reader will: what a damaged file hides from one
+    // pass (lines the toolkit skipped) shows in the next, so a second pass removes it.
+    wxLogNull quiet;  // the toolkit's warnings would open message boxes
+    for (int pass = 0; pass < 3; ++pass) {
+        if (!WriteSetting(ConfigPath(), key, value, section)) return false;
+        if (OpenConfigFile(ConfigPath(), section)->Read(key, wxString()) == value) return true;
+    }
+    return false;
 }
 
 void CAppPref::SetAppInfo(const _AppInfo* info) {

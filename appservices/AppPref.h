@@ -41,7 +41,8 @@ public:
 
     // [section] key of config.ini (names match in any case); `def` when missing.
     wxString GetString(const wxString& key, const wxString& section, const wxString& def);
-    // Stores the key and saves the whole file before returning.
+    // Stores the key and saves the whole file before returning. False when the file
+    // cannot be written or the value does not read back from it.
     bool PutString(const wxString& key, const wxString& value, const wxString& section);
 
     _AppInfo* GetAppInfo() { return &m_appInfo; }

@@ -114,13 +114,20 @@ TEST(AppPref, ADamagedFileLosesNoSettingOnWrite) {
     EXPECT_EQ("NTSC", U(pref.GetString("videoformat", "DVDConfig", "")));
 }
 
-TEST(AppPref, AKeyMarkedUnchangeableIsStillWritten) {
-    TestBundle bundle;
-    bundle.writeConfig("[DVDConfig]\n!videoformat=PAL\ntemp=/keep/me\n!videoformat=PAL\n");
-    CAppPref pref(bundle.exePath().c_str());
-    EXPECT_TRUE(pref.PutString("videoformat", "NTSC", "DVDConfig"));
-    EXPECT_EQ("NTSC", U(pref.GetString("videoformat", "DVDConfig", "")));
-    EXPECT_EQ("/keep/me", U(pref.GetString("temp", "DVDConfig", "")));
+TEST(AppPref, AKeyMarkedUnchangeableOrRepeatedIsStillWritten) {
+    const std::string files[] = {
+        "[DVDConfig]\n!videoformat=PAL\ntemp=/keep/me\n",
+        "[DVDConfig]\n!videoformat=PAL\ntemp=/keep/me\n!videoformat=PAL\n",
+        std::string("[DVDConfig]\n!videoformat=PAL\n!videoformat=PAL\ntemp=/keep/me\nvideoformat=\0\0x\n", 76),
+    };
+    for (const std::string& file : files) {
+        TestBundle bundle;
+        bundle.writeConfig(file);
+        CAppPref pref(bundle.exePath().c_str());
+        EXPECT_TRUE(pref.PutString("videoformat", "NTSC", "DVDConfig")) << file;
+        EXPECT_EQ("NTSC", U(pref.GetString("videoformat", "DVDConfig", ""))) << file;
+        EXPECT_EQ("/keep/me", U(pref.GetString("temp", "DVDConfig", ""))) << file;
+    }
 }
 
 TEST(AppPref, ValuesAreTakenLiterally) {
