@@ -10,7 +10,9 @@ build="${MAVELIN_BUILD_DIR:-$here/build}"
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# -noreset: by default Xvfb resets whenever its last client leaves, and a GUI test that
+# connects during that reset cannot open the display.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --output-on-failure --no-tests=error -j "$(nproc)" "$@"
 if [ $# -eq 0 ]; then
   "$here/scripts/sanitize-tests.sh"
