@@ -14,16 +14,9 @@
 
 #include <sys/stat.h>
 
-#include "AppPref.h"
-#include "Language.h"
-#include "dvdSimpleProject.h"
 #include "dvd_authoring.h"
 #include "dvd_checker.h"
-#include "media_fixtures.h"
-#include "recording_sink.h"
-#include "run_command.h"
-#include "temp_dir.h"
-#include "test_bundle.h"
+#include "title_pipeline_fixture.h"
 
 namespace {
 
@@ -90,39 +83,21 @@ public:
     std::atomic<bool> converterReported{false};
 };
 
-class GenerateFixture : public testing::Test {
+// The title pipeline's project, with the silence track the application ships.
+class GenerateFixture : public TitlePipelineTest {
 protected:
     void SetUp() override {
-        ::mkdir(work.file("temp").c_str(), 0755);
-        ::mkdir(work.file("dvd").c_str(), 0755);
-        g_pref = new CAppPref((BuildBundleDir() + "/Contents/MacOS/Mavelin").c_str());
-        g_language = new QMBLanguage;
-        g_language->Init(wxString::FromUTF8(SourceDir() + "/resources"), "English");
-        ASSERT_TRUE(project.SetTempFolder(work.file("temp").c_str()));
-        ASSERT_TRUE(project.SetDvdFolder(work.file("dvd").c_str()));
-        project.SetCmdFolder((BuildBundleDir() + "/Contents/MacOS").c_str());
+        TitlePipelineTest::SetUp();
         project.m_silenceFile = (BuildBundleDir() + "/Contents/Resources/MenuTpl/silence.ac3").c_str();
-        project.SetVideoQuality(VIDEO_QUALITY_LOW);
         project.SetBurnPercent(0);
-    }
-    void TearDown() override {
-        project.DeleteAllVideo();
-        delete g_language;
-        g_language = nullptr;
-        delete g_pref;
-        g_pref = nullptr;
     }
 
     void AddClip(const std::string& file, const ClipSpec& spec) {
-        const std::string path = work.file(file);
-        std::string log;
-        ASSERT_TRUE(MakeClip(path, spec, &log)) << log;
-        TitleFile* title = dvdSimpleProject::OpenTitle(path.c_str());
-        ASSERT_NE(nullptr, title) << path;
-        title->zoomMode = VIDEO_ZOOM_LETTERBOX;
-        project.AddTitle(title);
-        title->Release();
+        TitleFile* title = Clip(file, spec);
+        ASSERT_NE(nullptr, title);
+        AddAll({title});
     }
+
     std::string VideoTs() const { return work.file("dvd/VIDEO_TS"); }
     // The number of pictures in the main menu's video, all pages together.
     std::string MenuVideoFrames() const {
@@ -136,9 +111,6 @@ protected:
         for (const auto& e : std::filesystem::directory_iterator(folder)) n += e.is_regular_file() ? 1 : 0;
         return n;
     }
-
-    TempDir work;
-    dvdSimpleProject project;
 };
 
 class GenerateCases : public GenerateFixture, public testing::WithParamInterface<BuildCase> {};
