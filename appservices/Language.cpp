@@ -168,3 +168,5 @@ wxString LangFormat(const wxString& format, const wxString& argument) { return L
 wxString LangFormat(const wxString& format, long argument) {
     return LangFormatList(format, {wxString::Format("%ld", argument)});
 }
+
+wxString LangText(unsigned long number) { return g_language ? g_language->GetString(number) : wxString(); }

@@ -71,6 +71,9 @@ private:
 
 extern QMBLanguage* g_language;
 
+// The text `number` of g_language's string table; empty without a language or text.
+wxString LangText(unsigned long number);
+
 // A language text used as a format gets only the conversion it is meant for: the first
 // "%s" (or "%d") is replaced by the argument and "%%" becomes "%"; any other "%" sequence
 // stays as text, so a damaged language file cannot break the program.

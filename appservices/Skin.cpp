@@ -58,3 +58,17 @@ int CSkinInfo::GetInt(const wxString& key, int def, const wxString& section) {
     if (!found || !value.ToLong(&number) || number < INT_MIN || number > INT_MAX) return def;
     return static_cast<int>(number);
 }
+
+wxFont SkinFont(const wxString& section, const wxString& prefix, int defaultSize) {
+    auto key = [&](const char* name, int def) {
+        return g_skinInfo ? g_skinInfo->GetInt(prefix + name, def, section) : def;
+    };
+    int points = key("FontSize", defaultSize) / 7;
+    if (points <= 0) points = wxNORMAL_FONT->GetPointSize();
+    const int weight = key("FontWeight", 0);
+    const wxFontWeight fontWeight = weight > 600   ? wxFONTWEIGHT_BOLD
+                                    : weight < 350 ? wxFONTWEIGHT_LIGHT
+                                                   : wxFONTWEIGHT_NORMAL;
+    const wxFontStyle style = key("FontItatic", 0) != 0 ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL;
+    return wxFont(points, wxFONTFAMILY_DEFAULT, style, fontWeight, key("FontUnderline", 0) != 0);
+}

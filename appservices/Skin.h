@@ -5,6 +5,7 @@
 // takes effect on the next read.
 #include <vector>
 
+#include <wx/font.h>
 #include <wx/string.h>
 
 class CSkinItem;
@@ -39,6 +40,13 @@ public:
 private:
     wxString LayoutFile() const;
 };
+
+// A skinned window's font from the keys `prefix`FontSize, FontItatic, FontWeight and
+// FontUnderline of `section` of g_skinInfo: the size key divided by 7 in points (the
+// toolkit's normal size when that gives nothing), italic and underlined when their keys
+// are not 0, bold above weight 600, light below 350. Missing keys take `defaultSize`
+// and 0; without a skin every key takes its default.
+wxFont SkinFont(const wxString& section, const wxString& prefix, int defaultSize);
 
 extern CSkinMgr* g_skinMgr;
 extern CSkinInfo* g_skinInfo;

@@ -7,6 +7,8 @@
 //   void SetCurrentTaskInfo(const wxString&);  void SetCurrentPos(int);
 // and the answer words a question handler fills on the main thread:
 //   std::atomic<bool> m_answered;  std::atomic<int> m_answer;  (a wxID_* value)
+// and, callable from any thread, whether the job is being stopped:
+//   bool StopRequested() const;
 // T handles EVT_GENERATE_QUESTION (integer 0: yes/no box, 1: retry/ignore/cancel box,
 // the string is the question), stores the button's id in m_answer and then sets
 // m_answered.
@@ -43,7 +45,9 @@ public:
         m_window->CallAfter([w = m_window, percent] { w->SetCurrentPos(percent); });
     }
 
-    // Generation thread only; returns once the user has answered.
+    // Generation thread only; returns once the user has answered, or with no and cancel
+    // as soon as the job is stopped (the main thread may be waiting for this thread then,
+    // so no answer would ever come).
     int ShowMsgBoxYesNo(const char* text) override {
         return Ask(0, text) == wxID_YES ? SINK_ANSWER_YES : SINK_ANSWER_NO;
     }
@@ -60,7 +64,10 @@ private:
         // The flag is cleared before the question goes out, so a quick answer is not lost.
         m_window->m_answered = false;
         PostCusterEvent(m_window, EVT_GENERATE_QUESTION, kind, wxString::FromUTF8(text ? text : ""));
-        while (!m_window->m_answered) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!m_window->m_answered) {
+            if (m_window->StopRequested()) return wxID_CANCEL;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         return m_window->m_answer;
     }
 

@@ -26,17 +26,7 @@ void PutText(char (&field)[WAITDLGCBACK::TEXT_SIZE], const std::string& text) {
     field[length] = '\0';
 }
 
-int PopUp(const char* key, int def) { return g_skinInfo ? g_skinInfo->GetInt(key, def, "PopUp") : def; }
-
-wxFont PopUpFont() {
-    int points = PopUp("FontSize", 80) / 7;
-    if (points <= 0) points = wxNORMAL_FONT->GetPointSize();
-    const int weight = PopUp("FontWeight", 0);
-    const wxFontWeight fontWeight = weight > 600 ? wxFONTWEIGHT_BOLD : weight < 350 ? wxFONTWEIGHT_LIGHT
-                                                                                     : wxFONTWEIGHT_NORMAL;
-    const wxFontStyle style = PopUp("FontItatic", 0) != 0 ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL;
-    return wxFont(points, wxFONTFAMILY_DEFAULT, style, fontWeight, PopUp("FontUnderline", 0) != 0);
-}
+wxFont PopUpFont() { return SkinFont("PopUp", "", 80); }
 
 }  // namespace
 

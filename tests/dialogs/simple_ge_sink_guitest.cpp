@@ -19,6 +19,7 @@ public:
             if (e.GetId() != EVT_GENERATE_QUESTION) return;
             kinds.push_back(e.GetInt());
             questions.push_back(e.GetString());
+            if (!answers) return;
             m_answer = nextAnswer;
             m_answered = true;
         });
@@ -27,10 +28,13 @@ public:
     void SetTotalPos(int p) { total = p; }
     void SetCurrentTaskInfo(const wxString& t) { subTask = t; }
     void SetCurrentPos(int p) { current = p; }
+    bool StopRequested() const { return stopping; }
 
     std::atomic<bool> m_answered{false};
     std::atomic<int> m_answer{0};
     int nextAnswer = wxID_YES;
+    bool answers = true;  // false: the questions stay unanswered
+    std::atomic<bool> stopping{false};
     std::vector<int> kinds;
     std::vector<wxString> questions;
     wxString task, subTask;
@@ -93,5 +97,24 @@ TEST(SimpleGeSink, QuestionsBlockUntilAnsweredAndMapTheButtons) {
         EXPECT_EQ(c.kind, window->kinds.back());
     }
     EXPECT_EQ("Skip it?", window->questions.front());
+    window->Destroy();
+}
+
+// The main thread may be blocked waiting for the job to end: a stop must free a worker
+// that waits for an answer which will never come.
+TEST(SimpleGeSink, AStopEndsAnUnansweredQuestion) {
+    auto* window = new FakeProgressWindow;
+    window->answers = false;
+    tSimpleGeSink<FakeProgressWindow> sink(window);
+    for (int kind : {0, 1}) {
+        window->stopping = false;
+        std::atomic<int> got{-100};
+        std::thread worker([&] { got = kind == 0 ? sink.ShowMsgBoxYesNo("Go on?") : sink.ShowMsgBoxRetryIgnoreCancel("Missing"); });
+        wxMilliSleep(100);
+        EXPECT_EQ(-100, got.load()) << "still waiting";
+        window->stopping = true;
+        worker.join();  // without the stop this would never return
+        EXPECT_EQ(kind == 0 ? SINK_ANSWER_NO : SINK_ANSWER_CANCEL, got.load());
+    }
     window->Destroy();
 }

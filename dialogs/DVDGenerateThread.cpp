@@ -1,0 +1,95 @@
+#include "DVDGenerateThread.h"
+
+#include <chrono>
+#include <thread>
+
+#include "AutoTools.h"
+#include "CusterEvent.h"
+#include "DVDCopyConfig.h"
+#include "DVDCopyWorker.h"
+#include "DiscDestination.h"
+#include "ProgressDialog.h"
+#include "dvdSimpleProject.h"
+
+namespace {
+// How often the waits look at their answer and at the stop flag.
+constexpr auto kPoll = std::chrono::milliseconds(100);
+}  // namespace
+
+CDVDGenerateThread::CDVDGenerateThread(CProgressDialog* dialog, CDVDCopyWorker* worker)
+    : wxThread(wxTHREAD_JOINABLE), m_dialog(dialog), m_worker(worker) {}
+
+CDVDGenerateThread::~CDVDGenerateThread() = default;
+
+bool CDVDGenerateThread::Start() {
+    if (m_created || Create() != wxTHREAD_NO_ERROR) return false;
+    m_created = true;
+    m_running = true;
+    if (Run() != wxTHREAD_NO_ERROR) {
+        m_running = false;
+        return false;
+    }
+    return true;
+}
+
+wxThread::ExitCode CDVDGenerateThread::Entry() {
+    RunJob();
+    m_running = false;
+    return 0;
+}
+
+void CDVDGenerateThread::RunJob() {
+    const int destination = m_worker->DestinationType();
+    m_project->SetBurnPercent(destination == DEST_FOLDER ? 0 : 30);
+    m_burnStarted = 0;
+    if (m_project->Generate(m_dialog->Sink(), nullptr) != 0) {
+        if (!m_stop) m_dialog->CallAfter([dialog = m_dialog] { dialog->OnFail(); });
+        return;
+    }
+    if (destination == DEST_FOLDER) {
+        PostCusterEvent(m_dialog, EVT_BURN_PROGRESS, 101);
+        return;
+    }
+    if (destination == DEST_DRIVE) {
+        uint64_t bytes = 0;
+        const std::string dvdFolder = CDVDCopyConfig::g_config.GetDvdDirectory();
+        if (AutoGetPathSize(dvdFolder.c_str(), &bytes) != 0) bytes = 0;
+        m_worker->jobSize = bytes;
+        if (WaitForDisc() != DISC_GO_ON) {
+            if (!m_stop) m_dialog->CallAfter([dialog = m_dialog] { dialog->OnFail(); });
+            return;
+        }
+        m_burnStarted = 1;
+    }
+    // A stop that came while the build ended must not start the burn; one that comes
+    // later finds the burn running and ends it (StopThread).
+    if (m_stop) return;
+    m_worker->StartBurnProcess(m_project->m_dvdName.c_str(), m_project->DvdFolder().c_str());
+}
+
+int CDVDGenerateThread::WaitForDisc() {
+    // Cleared before the request goes out, so a quick answer is not lost.
+    m_discAnswer = DISC_PENDING;
+    m_dialog->WaitDialog();
+    for (;;) {
+        if (m_stop) return DISC_GIVE_UP;
+        if (m_discAnswer != DISC_PENDING) return m_discAnswer;
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+void CDVDGenerateThread::StopThread() {
+    m_stop = true;
+    if (m_project) m_project->Abort();
+    // The job may still start a burn until it has ended; wait for it first, then stop
+    // whatever burn it started.
+    while (m_running) std::this_thread::sleep_for(kPoll);
+    Join();
+    m_worker->EndBurnProcess();
+}
+
+void CDVDGenerateThread::Join() {
+    if (!m_created || m_joined) return;
+    Wait();
+    m_joined = true;
+}

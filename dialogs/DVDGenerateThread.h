@@ -1,0 +1,63 @@
+#pragma once
+// One build-and-burn job off the main thread: builds the DVD folder through the
+// project, then announces the finished folder, or waits until a fitting disc is in the
+// drive and starts the burn, or starts the image write. Everything the user sees goes
+// to the progress dialog as posted events.
+//
+// Joinable and run once. The dialog owns it, stops it with StopThread and deletes it
+// after it has ended.
+#include <atomic>
+
+#include <wx/thread.h>
+
+class CDVDCopyWorker;
+class CProgressDialog;
+class dvdSimpleProject;
+
+class CDVDGenerateThread : public wxThread {
+public:
+    enum { DISC_PENDING = 0, DISC_GO_ON = 1, DISC_GIVE_UP = -1 };
+
+    CDVDGenerateThread(CProgressDialog* dialog, CDVDCopyWorker* worker);
+    ~CDVDGenerateThread() override;
+
+    // Main thread: the project is read by the job until it ends.
+    void SetProject(dvdSimpleProject* project) { m_project = project; }
+    // Creates and runs the system thread; false when it cannot be made. Once.
+    bool Start();
+    // Main thread. Stops the build (the running tool is killed), ends a running burn and
+    // returns once the job no longer runs. Every wait of the job gives up as soon as
+    // the stop flag is set, so this always returns.
+    void StopThread();
+
+    // The answer of the disc wait: the main thread's EVT_WAIT_FOR_DISC handler stores
+    // DISC_GO_ON or DISC_GIVE_UP.
+    void SetDiscAnswer(int answer) { m_discAnswer = answer; }
+    bool StopRequested() const { return m_stop; }
+    // 1 once a disc was accepted for a drive job, else 0 (words the stop question).
+    int BurnStarted() const { return m_burnStarted; }
+
+    // Whether the system thread has finished its work (or never ran).
+    bool HasEnded() const { return !m_running; }
+    // Waits for the system thread to end and releases it; nothing when it never ran or
+    // was joined already. Main thread; the dialog calls it before deleting the object.
+    void Join();
+
+protected:
+    ExitCode Entry() override;
+
+private:
+    void RunJob();
+    // Waits for the disc answer; gives up when the job is stopped.
+    int WaitForDisc();
+
+    std::atomic<int> m_discAnswer{DISC_PENDING};
+    CProgressDialog* m_dialog;
+    CDVDCopyWorker* m_worker;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_burnStarted{0};
+    std::atomic<bool> m_running{false};
+    bool m_created = false;
+    bool m_joined = false;
+    dvdSimpleProject* m_project = nullptr;
+};

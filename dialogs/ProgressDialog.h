@@ -1,0 +1,128 @@
+#pragma once
+// The modal window that follows one job from the start of the build to the finished
+// folder, disc or image: the current step and the whole job as two gauges, a task and a
+// sub-task line, a message line, an animation with the elapsed time, Next Disc (burn the
+// same DVD folder to a further disc) and Exit (asks before it stops a running job).
+//
+// Main thread only. While it exists it is the disc engine's event window; the
+// generation thread reaches it through posted events and CallAfter. Its modal run always
+// ends with wxID_CANCEL; the window that opened it deletes it then. The destructor
+// removes the temporary work folders when [DVDConfig] deletetemp is "1".
+#include <atomic>
+#include <memory>
+
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include "tSimpleGeSink.h"
+
+class CDVDCopyWorker;
+class CDVDGenerateThread;
+class VarnGauge;
+class dvdSimpleProject;
+class wxButton;
+class wxCusterEvent;
+class wxStaticText;
+
+class CProgressDialog : public wxDialog {
+public:
+    enum { ID_DIALOG = 10091, ID_NEXT_DISC = 10092, ID_EXIT = 10093, ID_TIMER = 10094 };
+    static constexpr int TIMER_MS = 200;
+    static constexpr int TICKS_PER_SECOND = 5;
+
+    CProgressDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                    const wxSize& size, long style, CDVDCopyWorker* worker);
+    ~CProgressDialog() override;
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+                long style);
+
+    // Starts the job on the generation thread. Once, before ShowModal.
+    void SetProject(dvdSimpleProject* project);
+    // The main window's close request: while a job runs, asks whether to stop it and
+    // stops it on Yes (true); false otherwise, and always false when nothing runs.
+    bool ForceClose();
+
+    // What the build shows, handed over by the sink on the main thread.
+    void SetTaskInfo(const wxString& text);
+    void SetTotalPos(int percent);
+    void SetCurrentTaskInfo(const wxString& text);
+    void SetCurrentPos(int percent);
+
+    // Generation thread: asks the main thread to wait for a fitting disc.
+    void WaitDialog();
+    // The failed state; main thread (the generation thread gets here through CallAfter).
+    void OnFail();
+
+    IdvdGenerateSink* Sink() { return m_sink.get(); }
+    CDVDGenerateThread* GenerateThread() const { return m_thread; }
+    // Any thread: whether the user stopped the job (the sink's waits give up then).
+    bool StopRequested() const;
+    bool IsRunning() const { return m_running; }
+
+    // The controls, for the main window's tests and screenshots.
+    VarnGauge* CurrentGauge() const { return m_current; }
+    VarnGauge* OverallGauge() const { return m_overall; }
+    wxStaticText* SubTaskLabel() const { return m_subTask; }
+    wxStaticText* TaskLabel() const { return m_task; }
+    wxStaticText* MessageLabel() const { return m_message; }
+    wxStaticText* TimeLabel() const { return m_time; }
+    wxButton* NextDiscButton() const { return m_nextDisc; }
+    wxButton* ExitButton() const { return m_exit; }
+    bool Finished() const { return m_finished; }
+    bool Failed() const { return m_failed; }
+    int ElapsedSeconds() const { return m_seconds; }
+    void SetElapsedSeconds(int seconds) { m_seconds = seconds; }
+
+    // The question round trip's words (see tSimpleGeSink.h).
+    std::atomic<bool> m_answered{false};
+    std::atomic<int> m_answer{0};
+
+    // Handlers, public so that tests can drive them as the toolkit would.
+    void OnProcMsgBurn(wxCusterEvent& event);
+    void OnProcMsgGenerateError(wxCusterEvent& event);
+    void OnProcMsgWaitDialog(wxCusterEvent& event);
+    void OnNextDisk(wxCommandEvent& event);
+    void OnCloseDialog(wxCommandEvent& event);
+    void OnCloseEvent(wxCloseEvent& event);
+    void SetPlayTime(wxTimerEvent& event);
+
+private:
+    void Init();
+    void Init_Contorl();
+    void ChooseBurnTexts();
+    void OnPaint(wxPaintEvent& event);
+    void OnCancel();
+    // Asks whether to stop the running job; on Yes stops it. True when stopped.
+    bool AskAndStop();
+    void ShowFinished();
+    void CloseDialog();
+
+    CDVDGenerateThread* m_thread = nullptr;
+    VarnGauge* m_current = nullptr;
+    VarnGauge* m_overall = nullptr;
+    wxStaticText* m_subTask = nullptr;
+    wxStaticText* m_task = nullptr;
+    wxStaticText* m_message = nullptr;
+    wxStaticText* m_time = nullptr;
+    wxButton* m_nextDisc = nullptr;
+    wxButton* m_exit = nullptr;
+    CDVDCopyWorker* m_worker;
+    bool m_running = false;
+    wxTimer* m_timer = nullptr;
+    wxString m_firstPhase, m_middlePhase, m_finalPhase;
+    wxString m_timePrefix;
+    int m_seconds = 0;
+    wxBitmap m_pictures[6];  // animation 1-4, finished, failed
+    int m_animation = 0;
+    int m_burnPicX = 0, m_burnPicY = 0, m_endPicX = 0, m_endPicY = 0;
+    bool m_finished = false;
+    bool m_failed = false;
+    bool m_furtherDisc = false;
+    int m_ticks = 0;
+    std::unique_ptr<tSimpleGeSink<CProgressDialog>> m_sink;
+    dvdSimpleProject* m_project = nullptr;
+
+    wxDECLARE_CLASS(CProgressDialog);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,146 @@
+// The progress dialog's side of the job: the generation thread's start, its display
+// calls, questions and disc wait, the burn's progress, a further disc and the failed
+// state. Main thread.
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include "CusterEvent.h"
+#include "DVDCopyWorker.h"
+#include "DVDGenerateThread.h"
+#include "DiscDestination.h"
+#include "Language.h"
+#include "MessageBox.h"
+#include "ProgressDialog.h"
+#include "RetryIgnoreCancelDialog.h"
+#include "VarnGauge.h"
+#include "dvdSimpleProject.h"
+
+void CProgressDialog::SetProject(dvdSimpleProject* project) {
+    m_project = project;
+    m_timer->Start(TIMER_MS);
+    m_thread = new CDVDGenerateThread(this, m_worker);
+    m_thread->SetProject(project);
+    m_thread->Start();
+}
+
+void CProgressDialog::SetTaskInfo(const wxString& text) { m_task->SetLabel(text); }
+void CProgressDialog::SetTotalPos(int percent) { m_overall->SetValue(percent); }
+void CProgressDialog::SetCurrentTaskInfo(const wxString& text) { m_subTask->SetLabel(text); }
+void CProgressDialog::SetCurrentPos(int percent) { m_current->SetValue(percent); }
+
+void CProgressDialog::WaitDialog() { PostCusterEvent(this, EVT_WAIT_FOR_DISC, 0); }
+
+void CProgressDialog::OnProcMsgGenerateError(wxCusterEvent& event) {
+    // A stopped job no longer waits for the answer; asking would only puzzle the user.
+    if (StopRequested()) return;
+    int answer = wxID_CANCEL;
+    if (event.GetInt() == 0) {
+        answer = varn_ShowMessageBox(this, event.GetString(), wxString(), wxYES_NO) == wxID_YES ? wxID_YES : wxID_NO;
+    } else {
+        CRetryIgnoreCancelDialog question(this, wxID_ANY, wxString(), wxPoint(20, 20), wxSize(50, 50),
+                                          wxDEFAULT_DIALOG_STYLE, event.GetString());
+        switch (question.ShowModal()) {
+        case CRetryIgnoreCancelDialog::RESULT_IGNORE: answer = wxID_IGNORE; break;
+        case CRetryIgnoreCancelDialog::RESULT_RETRY: answer = wxID_RETRY; break;
+        default: answer = wxID_CANCEL;
+        }
+    }
+    m_answer = answer;
+    m_answered = true;
+}
+
+void CProgressDialog::OnProcMsgWaitDialog(wxCusterEvent&) {
+    if (!m_thread || StopRequested()) return;
+    const bool ready = m_worker->RefreshDVDDstAsyn(true, true) || m_worker->CreateWaitDialog(true);
+    m_thread->SetDiscAnswer(ready ? CDVDGenerateThread::DISC_GO_ON : CDVDGenerateThread::DISC_GIVE_UP);
+}
+
+void CProgressDialog::OnProcMsgBurn(wxCusterEvent& event) {
+    const int value = event.GetInt();
+    if (m_nextDisc->IsEnabled()) m_nextDisc->Enable(false);
+    if (!m_running) {
+        m_current->SetValue(100);
+        m_overall->SetValue(100);
+        m_timer->Stop();
+        return;
+    }
+    m_task->SetLabel(m_middlePhase);
+    m_subTask->SetLabel(value == 1 ? m_firstPhase : value <= 97 ? m_middlePhase : m_finalPhase);
+    if (value < 0) {
+        if (varn_ShowMessageBox(this, LangText(30165), wxString(), wxYES_NO) == wxID_YES) {
+            wxCommandEvent next;
+            OnNextDisk(next);
+        } else {
+            OnFail();
+        }
+        return;
+    }
+    const int current = m_current->GetValue();
+    if (value > 100) {
+        ShowFinished();
+        return;
+    }
+    if (value == current) return;
+    m_current->SetValue(value);
+    if (m_furtherDisc) {
+        m_overall->SetValue(value);
+        return;
+    }
+    // The build has the gauge up to its own share; the burn adds 0.3 of each step.
+    const int step = static_cast<int>(0.3 * (value - current));
+    if (step >= 1) m_overall->SetValue(std::min(100, m_overall->GetValue() + step));
+}
+
+void CProgressDialog::ShowFinished() {
+    m_current->SetValue(100);
+    m_overall->SetValue(100);
+    m_finished = true;
+    m_failed = false;
+    if (m_worker->DestinationType() == DEST_DRIVE) m_nextDisc->Enable(true);
+    m_message->SetLabel(LangText(30121));
+    Refresh();
+    m_running = false;
+    m_timer->Stop();
+    m_exit->SetLabel(LangText(30096));
+    m_subTask->SetLabel(LangText(30169));
+    m_task->SetLabel(LangText(30170));
+}
+
+void CProgressDialog::OnNextDisk(wxCommandEvent&) {
+    const bool ready = m_worker->RefreshDVDDstAsyn(true, true) || m_worker->CreateWaitDialog(true);
+    if (!ready) {
+        m_running = false;
+        CloseDialog();
+        return;
+    }
+    m_seconds = 0;
+    m_ticks = 0;
+    m_timer->Start(TIMER_MS);
+    m_current->SetValue(0);
+    m_overall->SetValue(0);
+    m_running = true;
+    m_furtherDisc = true;
+    // The finished picture of the last disc would claim this one is done too.
+    m_finished = false;
+    Refresh();
+    m_message->SetLabel(m_middlePhase);
+    m_exit->SetLabel(LangText(30164));
+    const char* name = m_project ? m_project->m_dvdName.c_str() : "";
+    m_worker->StartBurnProcess(name, m_project ? m_project->DvdFolder().c_str() : "");
+}
+
+void CProgressDialog::OnFail() {
+    m_message->SetLabel(LangText(30122));
+    m_running = false;
+    m_timer->Stop();
+    // A short pause, so the last step's texts can be read before the failure shows.
+    wxMilliSleep(1000);
+    m_finished = false;
+    m_failed = true;
+    m_nextDisc->Enable(false);
+    m_exit->SetLabel(LangText(30067));
+    Refresh();
+}

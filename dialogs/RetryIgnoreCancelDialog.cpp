@@ -1,0 +1,50 @@
+#include "RetryIgnoreCancelDialog.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+
+#include "Language.h"
+#include "MessageBox.h"
+
+wxIMPLEMENT_CLASS(CRetryIgnoreCancelDialog, wxDialog);
+
+wxBEGIN_EVENT_TABLE(CRetryIgnoreCancelDialog, wxDialog)
+    EVT_PAINT(CRetryIgnoreCancelDialog::OnPaint)
+    EVT_BUTTON(CRetryIgnoreCancelDialog::ID_RETRY, CRetryIgnoreCancelDialog::OnRetry)
+    EVT_BUTTON(CRetryIgnoreCancelDialog::ID_CANCEL, CRetryIgnoreCancelDialog::OnNo)
+    EVT_BUTTON(CRetryIgnoreCancelDialog::ID_IGNORE, CRetryIgnoreCancelDialog::OnIgnore)
+wxEND_EVENT_TABLE()
+
+CRetryIgnoreCancelDialog::CRetryIgnoreCancelDialog(wxWindow* parent, wxWindowID id, const wxString& title,
+                                                   const wxPoint& pos, const wxSize& size, long style,
+                                                   const wxString& question)
+    : m_question(question) {
+    Create(parent, id, title, pos, size, style);
+}
+
+bool CRetryIgnoreCancelDialog::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                                      const wxSize& size, long style) {
+    if (!wxDialog::Create(parent, id, title, pos, size, style, "dialog")) return false;
+    Init_Contorl();
+    return true;
+}
+
+void CRetryIgnoreCancelDialog::Init_Contorl() {
+    SetClientSize(400, 150);
+    CentreOnParent(wxBOTH);
+    m_retry = new wxButton(this, ID_RETRY, LangText(30114), wxPoint(20, 100), wxSize(80, 20));
+    m_cancel = new wxButton(this, ID_CANCEL, LangText(30128), wxPoint(140, 100), wxSize(80, 20));
+    m_ignore = new wxButton(this, ID_IGNORE, LangText(30176), wxPoint(240, 100), wxSize(80, 20));
+}
+
+wxString CRetryIgnoreCancelDialog::DrawnQuestion() const { return MessageBoxText(m_question); }
+
+void CRetryIgnoreCancelDialog::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    // DrawText breaks the lines itself, so every repaint shows the whole question.
+    dc.DrawText(DrawnQuestion(), 20, 20);
+}
+
+void CRetryIgnoreCancelDialog::OnRetry(wxCommandEvent&) { EndModal(RESULT_RETRY); }
+void CRetryIgnoreCancelDialog::OnNo(wxCommandEvent&) { EndModal(RESULT_CANCEL); }
+void CRetryIgnoreCancelDialog::OnIgnore(wxCommandEvent&) { EndModal(RESULT_IGNORE); }

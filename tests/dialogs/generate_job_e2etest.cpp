@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <wx/stattext.h>
+
+#include "DVDBurnThread.h"
+#include "RetryIgnoreCancelDialog.h"
+#include "VarnGauge.h"
+#include "generate_job_fixture.h"
+
+using Clock = std::chrono::steady_clock;
+
+TEST_F(GenerateJobTest, AFolderJobEndsFinishedWithoutTouchingTheDisc) {
+    AddClip("a.mkv", 1.0);
+    worker.jobSize = 12345;
+    Start(1, work.file("out").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunning(); }));
+    EXPECT_TRUE(dialog->Finished());
+    EXPECT_EQ(100, dialog->OverallGauge()->GetValue());
+    EXPECT_EQ(Text(30121), dialog->MessageLabel()->GetLabel());
+    EXPECT_EQ(12345u, worker.jobSize.load()) << "a folder job measures nothing for a disc";
+    EXPECT_TRUE(modal.classes.empty()) << "no question, no disc wait";
+    EXPECT_TRUE(std::filesystem::exists(CDVDCopyConfig::g_config.GetDvdDirectory() + "VIDEO_TS/VIDEO_TS.IFO"));
+}
+
+TEST_F(GenerateJobTest, TheBuildsQuestionsReachTheUserAndCancelFails) {
+    AddClip("gone.mkv", 1.0, false);
+    modal.Script({{CRetryIgnoreCancelDialog::RESULT_CANCEL, nullptr}});
+    Start(1, work.file("out").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return JobEnded() && !dialog->IsRunning(); }));
+    ASSERT_EQ(1u, modal.classes.size());
+    EXPECT_EQ("CRetryIgnoreCancelDialog", modal.classes[0]);
+    EXPECT_TRUE(dialog->Failed());
+}
+
+// The question is posted but the main thread has not handled it yet when the user stops.
+TEST_F(GenerateJobTest, StopWithAQuestionPendingEndsTheJobAndAsksNothing) {
+    AddClip("gone.mkv", 1.0, false);
+    Start(1, work.file("out").c_str());
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the title stage asks at once
+    const auto before = Clock::now();
+    dialog->GenerateThread()->StopThread();
+    EXPECT_LT(Clock::now() - before, std::chrono::seconds(2));
+    EXPECT_TRUE(JobEnded());
+    for (int i = 0; i < 20; ++i) Pump();
+    EXPECT_TRUE(modal.classes.empty()) << "a stopped job asks no more";
+    EXPECT_FALSE(dialog->Failed()) << "a stop is no failure";
+}
+
+// The user stops through the main window's close request while the question is shown.
+TEST_F(GenerateJobTest, StopWhileTheQuestionIsShown) {
+    AddClip("gone.mkv", 1.0, false);
+    bool stopped = false;
+    modal.Script({{wxID_CANCEL, [&] { stopped = dialog->ForceClose(); }}, {wxID_YES, nullptr}});
+    Start(1, work.file("out").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return JobEnded(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(stopped);
+    ASSERT_EQ(2u, modal.classes.size());
+    EXPECT_EQ(Text(30147), modal.texts[1]);
+    EXPECT_FALSE(dialog->IsRunning());
+    EXPECT_FALSE(dialog->Failed());
+}
+
+// The build is done and the job waits for a disc that only the main thread can report.
+TEST_F(GenerateJobTest, StopWithTheDiscWaitPendingEndsTheJob) {
+    AddClip("a.mkv", 1.0);
+    worker.jobSize = 1;
+    Start(0, "no such drive");
+    const auto deadline = Clock::now() + std::chrono::minutes(2);
+    while (worker.jobSize == 1u && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(1u, worker.jobSize.load()) << "the build did not reach the disc wait";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto before = Clock::now();
+    dialog->GenerateThread()->StopThread();
+    EXPECT_LT(Clock::now() - before, std::chrono::seconds(2));
+    EXPECT_TRUE(JobEnded());
+    EXPECT_EQ(0, dialog->GenerateThread()->BurnStarted());
+    for (int i = 0; i < 20; ++i) Pump();
+    EXPECT_TRUE(modal.classes.empty()) << "no disc check after the stop";
+    EXPECT_FALSE(dialog->Failed());
+    EXPECT_FALSE(worker.BurnThread() && worker.BurnThread()->HasStarted());
+}

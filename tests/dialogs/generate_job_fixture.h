@@ -1,0 +1,75 @@
+#pragma once
+// A progress dialog running real jobs: a project wired to the build's child tools, its
+// DVD folder the temporary folder's "dvd" as the main window sets it, titles made with
+// ffmpeg at test time, and a disc worker whose destination the test chooses.
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "DVDCopyConfig.h"
+#include "DVDCopyWorker.h"
+#include "DVDGenerateThread.h"
+#include "ProgressDialog.h"
+#include "dialog_test_fixture.h"
+#include "dvdSimpleProject.h"
+#include "media_fixtures.h"
+#include "run_command.h"
+#include "temp_dir.h"
+
+class GenerateJobTest : public DialogTest {
+protected:
+    void SetUp() override {
+        // The build's child programs, beside the test bundle's executable path.
+        const std::string tools = BuildBundleDir() + "/Contents/MacOS";
+        for (const auto& entry : std::filesystem::directory_iterator(tools))
+            std::filesystem::create_symlink(entry.path(), bundle.appDir() + "/Contents/MacOS/" +
+                                                              entry.path().filename().string());
+        g_pref->PutString("temp", wxString::FromUTF8(work.file("tmp")), "DVDConfig");
+        std::filesystem::create_directories(work.file("tmp"));
+        ASSERT_FALSE(CDVDCopyConfig::g_config.GetTempDirectory().empty());
+        ASSERT_TRUE(project.SetDvdFolder(CDVDCopyConfig::g_config.GetDvdDirectory().c_str()));
+        ASSERT_TRUE(project.SetTempFolder(CDVDCopyConfig::g_config.GetVidconvertDirectory().c_str()));
+        project.SetCmdFolder(tools.c_str());
+        project.SetVideoQuality(VIDEO_QUALITY_LOW);
+        project.m_silenceFile = (BuildBundleDir() + "/Contents/Resources/MenuTpl/silence.ac3").c_str();
+        project.m_dvdName = "TEST";
+        project.m_menuSeconds = 0;
+    }
+    void TearDown() override {
+        if (dialog) delete dialog;
+        dialog = nullptr;
+        Pump();
+        project.DeleteAllVideo();
+    }
+
+    // Adds a clip made at test time as a title; `keep` false deletes the file after it
+    // was opened, so the build finds its source missing.
+    void AddClip(const std::string& name, double seconds, bool keep = true) {
+        ClipSpec spec;
+        spec.seconds = seconds;
+        const std::string path = work.file(name);
+        std::string log;
+        ASSERT_TRUE(MakeClip(path, spec, &log)) << log;
+        TitleFile* title = dvdSimpleProject::OpenTitle(path.c_str());
+        ASSERT_NE(nullptr, title);
+        title->zoomMode = VIDEO_ZOOM_LETTERBOX;
+        project.AddTitle(title);
+        title->Release();
+        if (!keep) std::remove(path.c_str());
+    }
+
+    // Opens the dialog over the destination and starts the job.
+    void Start(int kind, const char* destination) {
+        worker.SetDstInfo(kind, destination);
+        worker.sourcePath = CDVDCopyConfig::g_config.GetDvdDirectory();
+        dialog = new CProgressDialog(nullptr, CProgressDialog::ID_DIALOG, "Dorvo Mavelin", wxDefaultPosition,
+                                     wxDefaultSize, wxDEFAULT_DIALOG_STYLE, &worker);
+        dialog->SetProject(&project);
+    }
+    bool JobEnded() const { return dialog->GenerateThread()->HasEnded(); }
+
+    TempDir work;
+    dvdSimpleProject project;
+    CDVDCopyWorker worker;
+    CProgressDialog* dialog = nullptr;
+};
