@@ -5,9 +5,14 @@
 #include <wx/image.h>
 #include <wx/intl.h>
 
+#include <wx/dcclient.h>
+
 #include "AppInfo.h"
 #include "AppPref.h"
 #include "Language.h"
+#include "DVDCopyConfig.h"
+#include "EffectText.h"
+#include "MainDialog.h"
 #include "Skin.h"
 
 wxString ChooseStartLanguage(int lang, const std::vector<wxString>& available) {
@@ -55,4 +60,14 @@ bool RunStartup(const char* exePath, wxString* error) {
 
     g_skinMgr = new CSkinMgr;
     return true;
+}
+
+CMainDialog* OpenMainWindow() {
+    auto* window = new CMainDialog(nullptr, ID_MAIN_DIALOG, g_pref->GetAppInfo()->productTitle, wxDefaultPosition,
+                                   wxSize(60, 6), wxDEFAULT_FRAME_STYLE | wxFRAME_SHAPED);
+    g_MainDC = new wxClientDC(window);
+    window->Show(true);
+    // The answer is not needed here; the call makes the work folders a build uses.
+    CDVDCopyConfig::g_config.GetTempDirectory();
+    return window;
 }

@@ -14,3 +14,9 @@ wxString ChooseStartLanguage(int wxSystemLanguage, const std::vector<wxString>& 
 // fills the application information and creates g_skinMgr. On failure returns false with
 // a message for the user in *error.
 bool RunStartup(const char* exePath, wxString* error);
+
+class CMainDialog;
+// The start-up steps from the main window on: creates the main window (id 131, captioned
+// with the product title), g_MainDC on it, shows it, and then has the temporary folder's
+// "temp" and "dvd" subfolders made. Needs RunStartup first.
+CMainDialog* OpenMainWindow();

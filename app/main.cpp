@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 
+#include "MainDialog.h"
 #include "Startup.h"
 
 // The executable's real path; the bundle folder is found from it.
@@ -26,10 +27,8 @@ public:
             fprintf(stderr, "Mavelin cannot start: %s\n", static_cast<const char*>(error.utf8_str()));
             return false;
         }
-        fprintf(stderr,
-                "Mavelin: start-up finished (settings, language, skin). The main window is not built yet, "
-                "so there is nothing to show.\n");
-        return false;
+        SetTopWindow(OpenMainWindow());
+        return true;
     }
 };
 
