@@ -4,7 +4,8 @@
     python3 scripts/make-skin.py [OUTPUT]    (default: resources/Skin/Default)
 
 Each window has one function that lays out its section of skin.ini and draws its
-pictures; add a window by adding such a function to SECTIONS. Everything is drawn here
+pictures; add a window by adding such a function to SECTIONS. Sections of skin.ini that
+no function here writes are kept as they are. Everything is drawn here
 from simple shapes (no picture comes from elsewhere) and needs only Python. Shapes are
 smoothed by sampling each pixel 4 x 4 times; the window's outside stays exactly the key
 colour 255,0,255, which the program cuts away. The output is the same on every run.
@@ -494,19 +495,36 @@ def about_picture(width, height):
 SECTIONS = [("Main", main_section), ("PopUp", popup_section)]
 
 
+def read_sections(path):
+    """The sections of an existing layout file, in order, as (name, lines)."""
+    sections = []
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f.read().splitlines():
+                if line.startswith("[") and line.endswith("]"):
+                    sections.append((line[1:-1], []))
+                elif sections and line.strip():
+                    sections[-1][1].append(line)
+    return sections
+
+
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources",
                                                                   "Skin", "Default")
     os.makedirs(out_dir, exist_ok=True)
+    layout = os.path.join(out_dir, "skin.ini")
+    sections = read_sections(layout)
     pictures = {}
-    lines = []
     for name, section in SECTIONS:
-        keys = section(pictures)
-        lines.append("[%s]" % name)
-        lines += ["%s=%s" % (key, value) for key, value in keys.items()]
-        lines.append("")
-    with open(os.path.join(out_dir, "skin.ini"), "w") as f:
-        f.write("\n".join(lines))
+        lines = ["%s=%s" % (key, value) for key, value in section(pictures).items()]
+        for i, (existing, _) in enumerate(sections):
+            if existing == name:
+                sections[i] = (name, lines)
+                break
+        else:
+            sections.append((name, lines))
+    with open(layout, "w") as f:
+        f.write("\n".join("[%s]\n%s\n" % (name, "\n".join(lines)) for name, lines in sections))
     for name, canvas in sorted(pictures.items()):
         with open(os.path.join(out_dir, name), "wb") as f:
             f.write(canvas.png())
