@@ -14,7 +14,7 @@ PACKAGES=(
   # child tools the bundle links to or starts
   ffmpeg mjpegtools dvdauthor m2vrequantiser genisoimage xdg-utils
   # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth lsdvd valgrind
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick lsdvd valgrind
 )
 
 missing=()
