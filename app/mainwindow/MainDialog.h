@@ -107,10 +107,31 @@ public:
     // ---- texts and language (MainDialogTexts.cpp) --------------------------------------
     void SetFontsFromIni(wxString languageName);
 
-    // ---- title list (MainDialogTitleList.cpp) ------------------------------------------
+    // ---- title list (MainDialogTitleList.cpp, MainDialogTitleAdd.cpp) -------------------
+    static constexpr int kMaxTitlesPerCommand = 99;
+    // The file chooser's filter: label|patterns pairs, "Supported Files" first.
+    static const char* const szFilter;
     void RecreateList(int left, int top, int width, int height);
     static double CalcGByteSize(unsigned long long bytes);
     static int GetVideoQuality();
+    // What one add command did: titles added, files that could not be read or pictured,
+    // and files left out after the 99th title.
+    struct AddOutcome {
+        int added = 0;
+        bool limitReached = false;
+        wxArrayString failed;
+        wxArrayString notAdded;
+    };
+    // Probes each path into a row, in order, and repaints the window at once.
+    AddOutcome AddTitles(const wxArrayString& paths);
+    // Every file directly in the folder whose name holds a dot, hidden files excluded,
+    // sorted by name.
+    static wxArrayString ListFolderFiles(const wxString& folder);
+    // The choosers and reports of the add command (tests answer them themselves).
+    virtual wxArrayString ChooseFiles();
+    virtual wxString ChooseFolder();
+    virtual void ShowTitleLimit(int notAdded);
+    virtual void ShowAddFailures(const wxArrayString& lines);
 
     // ---- burn (MainDialogBurn.cpp) -----------------------------------------------------
     void SetParameters();
@@ -328,6 +349,15 @@ private:
     void CloseTemplatePanel();
     // The progress dialog's closer while Burn's job is shown, else null.
     IForceClose* ProgressCloserIfJob();
+    // Stops a running preview and forgets the previewed row.
+    void StopPreviewOfList();
+    // The selection-changed steps: the aspect choice, the preview buttons, the preview.
+    void SelectionChanged();
+    // The enabling rules' conditions.
+    bool ListShowsARow() const;
+    bool SomeSelectedRowCanMove(bool up) const;
+    bool SomeRowSelected() const;
+    bool PreviewedRowHasNeighbour(bool next) const;
     // Height of the menu bar strip the toolkit puts above the client area (0 without).
     int MenuBarHeight() const;
 

@@ -1,0 +1,79 @@
+// Every text of the main window comes from the language file and changes at once when the
+// user picks another language; the choice is stored in config.ini.
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+
+#include "AButton.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+const unsigned long kNumbers[] = {30010, 30011, 30015, 30016, 30017, 30021, 30022, 30023, 30024, 30025, 30026,
+                                  30027, 30028, 30029, 30030, 30038, 30041, 30042, 30043, 30044, 30047, 30048,
+                                  30049, 30050, 30051, 30052, 30053, 30054, 30131, 30132, 30162};
+
+// A language file whose text for number N is "<prefix>N".
+std::string LanguageFile(const std::string& prefix) {
+    std::string text = "CODEPAGE=65001\nLANGUAGE=9\nSUBLANG=1\nLANGCODE=\nREVISION=1\n";
+    for (unsigned long n : kNumbers) text += wxString::Format("#%lX# \"%s%lu\"\n", n, prefix, n).utf8_string();
+    return text;
+}
+
+// Every language-dependent text of the window, by the number it should show.
+std::vector<std::pair<unsigned long, wxString>> WindowTexts(CMainDialog* window) {
+    wxMenuBar* bar = window->GetMenuBar();
+    std::vector<std::pair<unsigned long, wxString>> texts = {
+        {30010, window->m_staticDst->GetLabel()},
+        {30011, window->m_staticDvdName->GetLabel()},
+        {30017, window->m_staticMenu->GetLabel()},
+        {30162, window->m_staticPlayText->GetLabel()},
+        {30131, window->m_buttonMenuEdit->GetLabel()},
+        {30132, window->m_buttonTemplate->GetLabel()},
+        {30015, window->m_comboDst->GetString(window->m_comboDst->GetCount() - 2)},
+        {30016, window->m_comboDst->GetString(window->m_comboDst->GetCount() - 1)},
+    };
+    const unsigned long headers[] = {30050, 30051, 30052, 30053, 30054};
+    for (int column = 1; column <= 5; ++column)
+        texts.emplace_back(headers[column - 1], window->m_titleList->GetColumnText(column));
+    const unsigned long titles[] = {30049, 30042, 30043, 30044, 30038};
+    for (size_t position = 0; position < 5; ++position)
+        texts.emplace_back(titles[position], bar->GetMenuLabelText(position));
+    const std::pair<int, unsigned long> items[] = {
+        {ID_MENU_ADD_FILE, 30021}, {ID_MENU_ADD_FOLDER, 30022}, {ID_MENU_UP, 30023}, {ID_MENU_DOWN, 30024},
+        {ID_MENU_REMOVE, 30025}, {ID_MENU_CLEAR, 30026}, {ID_MENU_SELECT_ALL, 30027}, {ID_MENU_INVERT, 30028},
+        {ID_MENU_BURN, 30029}, {ID_MENU_BURN_ISO, 30047}, {ID_MENU_BURN_FOLDER, 30048}, {ID_MENU_LANGUAGE, 30030},
+        {ID_MENU_HELP, 30038}, {ID_MENU_FEEDBACK, 30041}};
+    for (const auto& item : items) texts.emplace_back(item.second, bar->GetLabel(item.first));
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, TheLanguageMenuChangesEveryTextAtOnceAndStoresTheChoice) {
+    bundle.writeLanguage("Testish", LanguageFile("T-"));
+    CMainDialog* window = Open();
+    for (const auto& [number, text] : WindowTexts(window))
+        EXPECT_EQ(g_language->GetString(number), text) << number << " before the change";
+
+    // Languages are listed sorted: English, Testish.
+    wxCommandEvent pick(wxEVT_MENU, ID_LANGUAGE_FIRST_ITEM + 1);
+    window->GetEventHandler()->ProcessEvent(pick);
+    for (const auto& [number, text] : WindowTexts(window))
+        EXPECT_EQ(wxString::Format("T-%lu", number), text) << number;
+    EXPECT_EQ("Testish", g_pref->GetString("language", "DVDConfig", ""));
+    EXPECT_NE(std::string::npos, ReadWholeFile(bundle.configPath()).find("=Testish"));
+    wxMenuBar* bar = window->GetMenuBar();
+    EXPECT_TRUE(bar->IsChecked(ID_LANGUAGE_FIRST_ITEM + 1));
+    EXPECT_FALSE(bar->IsChecked(ID_LANGUAGE_FIRST_ITEM));
+    EXPECT_EQ(3u, window->m_comboDst->GetCount()) << "the destination list keeps its shape";
+
+    // The preferences load a language themselves and then tell the window.
+    g_pref->PutString("language", "English", "DVDConfig");
+    g_language->SetLanguage("English");
+    wxCusterEvent changed(wxEVT_COMMAND_CUSTEREVENT, EVT_LANGUAGE_CHANGED);
+    window->GetEventHandler()->ProcessEvent(changed);
+    for (const auto& [number, text] : WindowTexts(window)) EXPECT_EQ(g_language->GetString(number), text) << number;
+    EXPECT_TRUE(bar->IsChecked(ID_LANGUAGE_FIRST_ITEM));
+    EXPECT_FALSE(bar->IsChecked(ID_LANGUAGE_FIRST_ITEM + 1));
+}

@@ -1,0 +1,273 @@
+// The title list with real media made by ffmpeg: rows and cells, the total size, moving,
+// removing and clearing rows, the enabling rules, the re-estimate on a quality change and
+// the 99-title limit of one command.
+#include <filesystem>
+#include <set>
+
+#include <wx/menu.h>
+
+#include "AButton.h"
+#include "ListDataTile.h"
+#include "main_window_fixture.h"
+#include "media_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The main window with its choosers and reports answered by the test.
+class ScriptedWindow : public CMainDialog {
+public:
+    using CMainDialog::CMainDialog;
+    wxArrayString ChooseFiles() override { return chosen; }
+    wxString ChooseFolder() override { return folder; }
+    void ShowTitleLimit(int notAdded) override { limitShown.push_back(notAdded); }
+    void ShowAddFailures(const wxArrayString& lines) override { reported.push_back(lines); }
+
+    void Command(int id, int integer = 0) {
+        wxCommandEvent event(id >= ID_MENU_ADD_FILE && id <= ID_MENU_BURN_FOLDER ? wxEVT_MENU : wxEVT_BUTTON, id);
+        event.SetInt(integer);
+        GetEventHandler()->ProcessEvent(event);
+    }
+    void Choose(std::initializer_list<wxString> paths) {
+        chosen.clear();
+        for (const wxString& path : paths) chosen.Add(path);
+    }
+    std::vector<wxTreeItemId> Rows() const {
+        std::vector<wxTreeItemId> rows;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId row = m_titleList->GetFirstChild(m_listRoot, cookie); row.IsOk();
+             row = m_titleList->GetNextChild(m_listRoot, cookie))
+            rows.push_back(row);
+        return rows;
+    }
+    // Whether the update-UI rules enable the command now.
+    bool Enabled(int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(this);
+        GetEventHandler()->ProcessEvent(event);
+        return event.GetEnabled();
+    }
+
+    wxArrayString chosen;
+    wxString folder;
+    std::vector<int> limitShown;
+    std::vector<wxArrayString> reported;
+};
+
+class TitleListTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        // Probing runs the real probe tool beside the executable.
+        fs::create_symlink(BuildBundleDir() + "/Contents/MacOS/probethumb", bundle.appDir() + "/Contents/MacOS/probethumb");
+    }
+
+    std::string Clip(const std::string& name, int width, int height, double seconds, bool audio) {
+        ClipSpec spec;
+        spec.width = width;
+        spec.height = height;
+        spec.seconds = seconds;
+        spec.audio = audio;
+        const std::string path = media.file(name);
+        std::string log;
+        EXPECT_TRUE(MakeClip(path, spec, &log)) << log;
+        return path;
+    }
+
+    static double Share(const std::string& path, int quality) {
+        TitleFile* title = dvdSimpleProject::OpenTitle(path.c_str());
+        if (!title) return -1;
+        const double share = CMainDialog::CalcGByteSize(
+            dvdSimpleProject::CaculateTitleSize(static_cast<_VIDEO_QUALITY>(quality), title));
+        title->Release();
+        return share;
+    }
+
+    TempDir media;
+};
+
+}  // namespace
+
+TEST_F(TitleListTest, AddingGivesOneRowPerReadableFileWithItsCellsAndTheTotal) {
+    const std::string standard = Clip("standard clip.mp4", 320, 240, 2.0, true);
+    const std::string wide = Clip("wide.mkv", 640, 360, 3.0, false);
+    const std::string text = media.file("notes.avi");
+    WriteWholeFile(text, "this is not a video");
+    auto* window = Open<ScriptedWindow>();
+    window->Choose({wxString::FromUTF8(standard), wxString::FromUTF8(text), wxString::FromUTF8(wide)});
+    window->Command(ID_BUTTON_ADD_FILE);
+
+    struct Row {
+        std::string path, title, size, duration;
+    } expected[] = {
+        {standard, "standard clip", "320*240", "00:00:02"},
+        {wide, "wide", "640*360", "00:00:03"},
+    };
+    const std::vector<wxTreeItemId> rows = window->Rows();
+    ASSERT_EQ(2u, rows.size());
+    wxTreeListCtrl* list = window->m_titleList;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(static_cast<int>(i) + 1, list->GetItemImage(rows[i], 0)) << "entry 0 is the skin's picture";
+        EXPECT_EQ(expected[i].title, list->GetItemText(rows[i], 1).utf8_string());
+        EXPECT_EQ(expected[i].size, list->GetItemText(rows[i], 2).utf8_string());
+        EXPECT_EQ(expected[i].duration, list->GetItemText(rows[i], 4).utf8_string());
+        EXPECT_EQ(expected[i].path, list->GetItemText(rows[i], 5).utf8_string());
+        EXPECT_EQ("Letterbox", list->GetItemLabelText(rows[i]));
+        auto* data = dynamic_cast<ListDataTile*>(list->GetItemData(rows[i]));
+        ASSERT_NE(nullptr, data);
+        EXPECT_EQ(expected[i].path, data->m_title->path.c_str());
+    }
+    EXPECT_EQ(3, window->m_titleImages->GetImageCount());
+    EXPECT_DOUBLE_EQ(Share(standard, 1) + Share(wide, 1), window->TotalSize());
+    EXPECT_GT(window->TotalSize(), 0);
+    // The file that is no video is reported once, alone; no limit was reached.
+    ASSERT_EQ(1u, window->reported.size());
+    EXPECT_EQ(wxArrayString(1, wxString::FromUTF8(text)), window->reported[0]);
+    EXPECT_TRUE(window->limitShown.empty());
+}
+
+TEST_F(TitleListTest, RowsMoveGoAndFollowTheEnablingRules) {
+    std::vector<std::string> clips;
+    for (const char* name : {"one.mp4", "two.mp4", "three.mp4"}) clips.push_back(Clip(name, 160, 120, 1.0, true));
+    auto* window = Open<ScriptedWindow>();
+    const int rules[] = {ID_MENU_SELECT_ALL, ID_MENU_INVERT, ID_MENU_CLEAR, ID_BUTTON_CLEAR, ID_BUTTON_UP, ID_MENU_UP,
+                         ID_BUTTON_DOWN, ID_MENU_DOWN, ID_BUTTON_DELETE, ID_MENU_REMOVE, ID_BUTTON_START_VIEW,
+                         ID_BUTTON_STOP_VIEW, ID_SLIDER, ID_BUTTON_NEXT, ID_BUTTON_PREVIOUS, ID_BUTTON_BURN,
+                         ID_MENU_BURN, wxID_PREFERENCES};
+    auto enabledSet = [&] {
+        std::set<int> on;
+        for (int id : rules)
+            if (window->Enabled(id)) on.insert(id);
+        return on;
+    };
+    const std::set<int> always = {ID_BUTTON_BURN, ID_MENU_BURN, wxID_PREFERENCES};
+    EXPECT_EQ(always, enabledSet()) << "an empty list";
+
+    for (const std::string& clip : clips) window->chosen.Add(wxString::FromUTF8(clip));
+    window->Command(ID_MENU_ADD_FILE);
+    std::vector<wxTreeItemId> rows = window->Rows();
+    ASSERT_EQ(3u, rows.size());
+    wxTreeListCtrl* list = window->m_titleList;
+    auto names = [&] {
+        std::string out;
+        for (const wxTreeItemId& row : window->Rows()) out += list->GetItemText(row, 1).utf8_string() + " ";
+        return out;
+    };
+
+    std::set<int> listed = always;
+    listed.insert({ID_MENU_SELECT_ALL, ID_MENU_INVERT, ID_MENU_CLEAR, ID_BUTTON_CLEAR});
+    EXPECT_EQ(listed, enabledSet()) << "rows, none selected";
+
+    // The first two selected: the second's previous row is selected too, so Up has
+    // nothing to do; Down has.
+    list->SelectItem(rows[0], wxTreeItemId(), true);
+    list->SelectItem(rows[1], wxTreeItemId(), false);
+    std::set<int> twoSelected = listed;
+    twoSelected.insert({ID_BUTTON_DOWN, ID_MENU_DOWN, ID_BUTTON_DELETE, ID_MENU_REMOVE, ID_BUTTON_START_VIEW});
+    EXPECT_EQ(twoSelected, enabledSet()) << "first two selected";
+
+    window->Command(ID_BUTTON_DOWN);
+    EXPECT_EQ("three one two ", names());
+    window->Command(ID_MENU_UP);
+    EXPECT_EQ("one two three ", names());
+
+    // Invert selects exactly the others.
+    window->Command(ID_MENU_INVERT);
+    wxArrayTreeItemIds selected;
+    ASSERT_EQ(1u, list->GetSelections(selected));
+    EXPECT_EQ("three", list->GetItemText(selected[0], 1));
+
+    // Removing the selected row takes its share off the total; removing the rest one by
+    // one brings it back to exactly 0.
+    const double before = window->TotalSize();
+    window->Command(ID_BUTTON_DELETE);
+    EXPECT_EQ("one two ", names());
+    EXPECT_DOUBLE_EQ(before - Share(clips[2], 1), window->TotalSize());
+    window->Command(ID_MENU_SELECT_ALL);
+    window->Command(ID_MENU_REMOVE);
+    EXPECT_TRUE(window->Rows().empty());
+    EXPECT_EQ(0.0, window->TotalSize());
+
+    // Clear empties the list; the image list keeps its pictures so indexes stay valid.
+    window->Command(ID_BUTTON_ADD_FILE);
+    EXPECT_EQ(3u, window->Rows().size());
+    window->Command(ID_BUTTON_CLEAR);
+    EXPECT_TRUE(window->Rows().empty());
+    EXPECT_EQ(0.0, window->TotalSize());
+    EXPECT_EQ(7, window->m_titleImages->GetImageCount());
+    EXPECT_EQ(always, enabledSet()) << "cleared";
+}
+
+TEST_F(TitleListTest, AQualityChangeEstimatesEveryTitleAgain) {
+    const std::string clip = Clip("q.mp4", 320, 240, 2.0, true);
+    auto* window = Open<ScriptedWindow>();
+    window->Choose({wxString::FromUTF8(clip), wxString::FromUTF8(clip)});
+    window->Command(ID_BUTTON_ADD_FILE);
+    const struct {
+        const char* stored;
+        int quality;
+    } cases[] = {{"Low", 3}, {"Medium", 2}, {"high", 1}, {"High", 1}};
+    for (const auto& c : cases) {
+        g_pref->PutString("videoquality", c.stored, "DVDConfig");
+        wxCusterEvent changed(wxEVT_COMMAND_CUSTEREVENT, EVT_QUALITY_CHANGED);
+        window->GetEventHandler()->ProcessEvent(changed);
+        EXPECT_DOUBLE_EQ(2 * Share(clip, c.quality), window->TotalSize()) << c.stored;
+    }
+}
+
+TEST_F(TitleListTest, OneCommandAddsAtMost99TitlesAndStillReportsFailuresAndLeftovers) {
+    const std::string clip = Clip("base.mp4", 96, 64, 0.5, false);
+    const std::string broken = media.file("broken.mp4");
+    WriteWholeFile(broken, "not a video");
+    wxArrayString paths;
+    paths.Add(wxString::FromUTF8(broken));
+    for (int i = 0; i < 102; ++i) {
+        const std::string copy = media.file("clip" + std::to_string(1000 + i) + ".mp4");
+        fs::copy_file(clip, copy);
+        paths.Add(wxString::FromUTF8(copy));
+    }
+    auto* window = Open<ScriptedWindow>();
+    window->chosen = paths;
+    window->Command(ID_BUTTON_ADD_FILE);
+    EXPECT_EQ(99u, window->Rows().size());
+    ASSERT_EQ(std::vector<int>{3}, window->limitShown);
+    ASSERT_EQ(1u, window->reported.size());
+    const wxArrayString& report = window->reported[0];
+    ASSERT_EQ(4u, report.size()) << "the failure, then the three files after the 99th";
+    EXPECT_EQ(wxString::FromUTF8(broken), report[0]);
+    EXPECT_EQ(paths[100], report[1]);
+    EXPECT_EQ(paths[102], report[3]);
+    EXPECT_DOUBLE_EQ(99 * Share(clip, 1), window->TotalSize());
+
+    // The limit counts per command.
+    window->Choose({paths[1], paths[2]});
+    window->Command(ID_BUTTON_ADD_FILE);
+    EXPECT_EQ(101u, window->Rows().size());
+}
+
+TEST(TitleListFolder, ListsTheFilesWithADotInNameOrder) {
+    TempDir folder;
+    for (const char* name : {"b.mp4", "clip", "a.b.mov", ".hidden.mp4", "C.avi"}) WriteWholeFile(folder.file(name), "x");
+    fs::create_directory(folder.file("sub.dir"));
+    const wxArrayString files = CMainDialog::ListFolderFiles(wxString::FromUTF8(folder.path()));
+    std::vector<std::string> names;
+    for (const wxString& path : files) names.push_back(fs::path(path.utf8_string()).filename().string());
+    EXPECT_EQ((std::vector<std::string>{"C.avi", "a.b.mov", "b.mp4"}), names);
+    EXPECT_TRUE(CMainDialog::ListFolderFiles("").empty());
+    EXPECT_TRUE(CMainDialog::ListFolderFiles(wxString::FromUTF8(folder.file("missing"))).empty());
+}
+
+TEST_F(TitleListTest, AddFolderAddsItsFilesInNameOrder) {
+    TempDir folder;
+    Clip("z.mp4", 160, 120, 1.0, true);
+    fs::copy_file(media.file("z.mp4"), folder.file("b.mp4"));
+    fs::copy_file(media.file("z.mp4"), folder.file("a.mp4"));
+    auto* window = Open<ScriptedWindow>();
+    window->folder = wxString::FromUTF8(folder.path());
+    window->Command(ID_MENU_ADD_FOLDER);
+    const std::vector<wxTreeItemId> rows = window->Rows();
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_EQ("a", window->m_titleList->GetItemText(rows[0], 1));
+    EXPECT_EQ("b", window->m_titleList->GetItemText(rows[1], 1));
+}
