@@ -21,7 +21,7 @@ wxImage* WithTitle(CMenuTpl& tpl, const CxImage& page) {
 }  // namespace
 
 wxImage* dvdSimpleProject::create_sefdef_bg() {
-    LoadMenu_selfdef();
+    if (LoadMenu_selfdef() != 0) return nullptr;
     const CxImage* background = m_menuTpl.GetBackgroundImage();
     if (!background || !background->IsValid()) return nullptr;
     CxImage picture(*background);

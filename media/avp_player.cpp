@@ -121,4 +121,6 @@ void avp_unlock() {
     if (screen && surface_mutex) SDL_mutexV(surface_mutex);
 }
 
+int avp_pitch() { return screen ? screen->pitch : 0; }
+
 int avp_capture(const char* path) { return capture_a_picture(path); }

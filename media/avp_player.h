@@ -56,6 +56,9 @@ double avp_get_length();
 // there is no surface. Hold it only while copying.
 unsigned char* avp_lock();
 void avp_unlock();
+// Bytes from the start of one pixel row of the surface to the next (at least 3 x width);
+// 0 when there is no surface.
+int avp_pitch();
 
 // Writes the last picture handed to the display as a 24-bit BMP file. 1 written, 0 no
 // picture of the current stream shown yet, -1 null path, -2 a path of 3 characters or

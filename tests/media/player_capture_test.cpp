@@ -92,6 +92,7 @@ TEST(PlayerSurface, RowsArePaddedToFourBytes) {
     ASSERT_NE(avp_init(1, 3), nullptr);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->pitch, 4);
+    EXPECT_EQ(avp_pitch(), 4);
     EXPECT_EQ(screen->format->BytesPerPixel, 3);
     unsigned char* first = avp_lock();
     ASSERT_NE(first, nullptr);
@@ -100,6 +101,7 @@ TEST(PlayerSurface, RowsArePaddedToFourBytes) {
     avp_stop();
     avp_deinit();
     EXPECT_EQ(avp_lock(), nullptr);
+    EXPECT_EQ(avp_pitch(), 0);
 }
 
 struct RectangleCase {
