@@ -492,7 +492,58 @@ def about_picture(width, height):
     return c
 
 
-SECTIONS = [("Main", main_section), ("PopUp", popup_section)]
+# --- the menu editor ---------------------------------------------------------------------
+
+EDIT_W, EDIT_H = 660, 472
+EDIT_VIEW = (20, 40, 360, 270)    # the menu preview
+EDIT_LIST = (400, 40, 240, 270)   # the template list
+
+
+def glyph_dots(c, w, h, ink, o):
+    for cx in (w / 2 - 8, w / 2, w / 2 + 8):
+        c.disc(cx, h / 2 + 1 + o, 2.4, ink)
+
+
+def menuedit_section(out):
+    keys = {"MenuEditDialog_Width": EDIT_W, "MenuEditDialog_Height": EDIT_H,
+            "Menu_FontSize": 63, "Menu_FontItatic": 0, "Menu_FontWeight": 400}
+
+    def place(stem, left, top, width=None, height=None):
+        for ending, value in zip(("_Left", "_Top", "_Width", "_Height"), (left, top, width, height)):
+            if value is not None:
+                keys[stem + ending] = value
+
+    place("MenuView", *EDIT_VIEW)
+    place("Static_ChooseMenu", 400, 9, 240, 20)
+    place("List_Mennu", *EDIT_LIST)
+    # Three option rows: a label or check box, the text field, the browse button.
+    place("Static_Topic", 24, 328, 150, 20)
+    place("Text_Topic", 180, 322, 400, 28)
+    place("Button_Topic", 594, 323)
+    place("CheckBox_Music", 24, 362)
+    place("Text_Music", 180, 358, 400, 28)
+    place("Button_Music", 594, 359)
+    place("CheckBox_Picture", 24, 396)
+    place("Text_Picture", 180, 392, 400, 28)
+    place("Button_Picture", 594, 393)
+    place("Button_Ok", 440, 444, 95)
+    place("Button_Cancel", 545, 444, 95)
+
+    c = Canvas(EDIT_W, EDIT_H, BODY)
+    c.rect(0, 30, EDIT_W, 32, LINE)
+    x, y, w, h = EDIT_VIEW
+    c.rounded(x - 6, y - 6, x + w + 6, y + h + 6, 6, INK)
+    c.rect(x, y, x + w, y + h, SCREEN)
+    x, y, w, h = EDIT_LIST
+    c.rounded(x - 4, y - 4, x + w + 4, y + h + 4, 5, LINE)
+    c.rounded(12, 314, EDIT_W - 12, 428, 8, CARD)
+    c.rect(12, 436, EDIT_W - 12, 437, LINE)
+    out["background_edit.png"] = c
+    button_set(out, "chg-dir", 40, 26, glyph_dots)
+    return keys
+
+
+SECTIONS = [("Main", main_section), ("PopUp", popup_section), ("MENUEDIT", menuedit_section)]
 
 
 def read_sections(path):
