@@ -57,6 +57,7 @@ bool dvdSimpleProject::FinishMenuTool(dvdAuthorHelpBaseClass* runner, bool start
 
 xmlnode_t* dvdSimpleProject::GenerateMenu(int page) {
     const PageFiles files = PageFilesFor(m_tempFolder.c_str(), page);
+    NoteWorkFiles({files.vob, files.tmp, files.m2v, files.back, files.high, files.sel, files.spu, files.yuv});
     xmlnode pgc = xmlnode_new_tag("pgc");
     if (m_skipMenu) xmlnode_insert_tag(pgc, "pre");
     xmlnode spu = nullptr;

@@ -1,6 +1,7 @@
 // The project's life, settings and the file helpers the build stages share.
 #include "dvdSimpleProject.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -58,8 +59,9 @@ std::vector<std::string> MatchingFiles(const std::string& folder, const char* pa
     return names;
 }
 
-// Removes every plain file of `folder` matching "*.*". A file that cannot be removed is
-// passed over rather than searched for again and again.
+// Removes every plain file of `folder` matching "*.*" (the DVD folder's VIDEO_TS, which
+// only dvdauthor writes into). A file that cannot be removed is passed over rather than
+// searched for again and again.
 void RemoveMatchingFiles(const std::string& folder) {
     for (const std::string& path : MatchingFiles(folder, "*.*")) unlink(path.c_str());
 }
@@ -150,8 +152,25 @@ uint64_t dvdSimpleProject::GetFilesSizeInFolder(const char* folder, const char* 
     return total;
 }
 
+void dvdSimpleProject::NoteWorkFiles(std::initializer_list<std::string> paths) {
+    for (const std::string& path : paths)
+        if (std::find(m_workFiles.begin(), m_workFiles.end(), path) == m_workFiles.end()) m_workFiles.push_back(path);
+}
+
+uint64_t dvdSimpleProject::WorkFilesSize() const {
+    uint64_t total = 0;
+    for (const std::string& path : m_workFiles) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += static_cast<uint64_t>(st.st_size);
+    }
+    return total;
+}
+
+// The temporary folder may be one the user keeps other files in (or even the sources):
+// only the files this project noted as its own work files go.
 void dvdSimpleProject::DeleteTempFiles() {
-    if (!m_tempFolder.empty()) RemoveMatchingFiles(m_tempFolder.c_str());
+    for (const std::string& path : m_workFiles) unlink(path.c_str());
+    m_workFiles.clear();
 }
 
 bool dvdSimpleProject::DeleteDvdFiles(const char* folder) {

@@ -7,6 +7,7 @@
 // functions and members write their failures as "run in : ..." lines on standard output.
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,8 @@ public:
     static int64_t getFileSize(const char* path);
     // Sum of the plain files of the folder whose names match `pattern` (not recursive).
     static uint64_t GetFilesSizeInFolder(const char* folder, const char* pattern);
+    // Removes the work files this project noted in the temporary folder (see
+    // NoteWorkFiles), and nothing else there.
     void DeleteTempFiles();
     bool DeleteDvdFiles(const char* folder);
     void AddToDeleteFile(const char* path);
@@ -159,6 +162,11 @@ public:
 protected:
     friend struct CGenProgress;
 
+    // Notes files a build step is about to write into the temporary folder; every way a
+    // build ends removes them (DeleteTempFiles).
+    void NoteWorkFiles(std::initializer_list<std::string> paths);
+    // Bytes the noted work files take now.
+    uint64_t WorkFilesSize() const;
     // Adds a runner to the list the project owns until the next build or success.
     void KeepRunner(dvdAuthorHelpBaseClass* runner);
     // The sink, or null outside a build.
@@ -199,6 +207,7 @@ protected:
     int m_frameRateDen = 1;
     std::atomic<int> m_abort{0};
     char* m_deleteList = nullptr;
+    std::vector<std::string> m_workFiles;  // every file the build wrote into the temporary folder
     bool m_jumppad = true;
     bool m_menuMusicOn = false;
     mstring m_menuMusicPath;

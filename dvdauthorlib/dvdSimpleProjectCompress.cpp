@@ -5,8 +5,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include <wx/dir.h>
-
 #include "M2VRequantiser.h"
 #include "dvdSimpleProject.h"
 
@@ -15,8 +13,17 @@ const int64_t RESERVED_BYTES = 200000000;  // kept free beside the titles (menus
 }
 
 bool dvdSimpleProject::GenerateTitlesCompress() {
-    const int64_t all = static_cast<int64_t>(GetFilesSizeInFolder(m_tempFolder.c_str(), "*.*"));
-    const int64_t video = static_cast<int64_t>(GetFilesSizeInFolder(m_tempFolder.c_str(), "*.m2v"));
+    // Only the build's own files count and shrink: the temporary folder may hold the
+    // user's files, even MPEG-2 video of their own.
+    std::vector<std::string> files;
+    int64_t video = 0;
+    for (const TitleVideoAudioFile* part : m_parts) {
+        const int64_t length = getFileSize(part->m2vPath.c_str());
+        if (length <= 0) continue;
+        files.push_back(part->m2vPath.c_str());
+        video += length;
+    }
+    const int64_t all = static_cast<int64_t>(WorkFilesSize());
     const int64_t budget = static_cast<int64_t>(m_capacityMB) * 1000000 - all - RESERVED_BYTES;
     if (budget > 0) return true;
     // Even without any video the other files would not fit: no factor can help.
@@ -32,18 +39,13 @@ bool dvdSimpleProject::GenerateTitlesCompress() {
     char factor[32];
     snprintf(factor, sizeof factor, "%ld.%ld", tenths / 10, tenths % 10);
 
-    std::vector<std::string> files;
-    wxDir dir(wxString::FromUTF8(m_tempFolder.c_str()));
-    wxString name;
-    for (bool more = dir.IsOpened() && dir.GetFirst(&name, "*.m2v", wxDIR_FILES); more; more = dir.GetNext(&name))
-        files.push_back(std::string(m_tempFolder.c_str()) + "/" + name.utf8_string());
-
     for (const std::string& m2v : files) {
         const int64_t length = getFileSize(m2v.c_str());
         char size[32];
         snprintf(size, sizeof size, "%ld%09ld", static_cast<long>(length / 1000000000),
                  static_cast<long>(length % 1000000000));
         const std::string temp = m2v.substr(0, m2v.rfind('.')) + "_temp.m2v";
+        NoteWorkFiles({temp});
         if (rename(m2v.c_str(), temp.c_str()) != 0) {
             printf("run in : GenerateTitlesCompress -- M2VRequantiser start error\n");
             return false;

@@ -29,6 +29,11 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
     if (m_hasMenu) LoadMenu_selfdef();
     ResetBuildState(sink);
     if (m_titles.empty()) return -1;
+    // A failed or stopped build must not leave its work files filling the disk either.
+    struct WorkFilesGo {
+        dvdSimpleProject* project;
+        ~WorkFilesGo() { project->DeleteTempFiles(); }
+    } workFilesGo{this};
 
     m_jumppad = UseJumppad(static_cast<int>(m_titles.size()), GetTotalTitlesDurationInSecond());
     // The folder of an earlier build goes now, so that a build failing or stopped on the
@@ -53,6 +58,7 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
     xmlnode_free(menus);
 
     const std::string scriptPath = std::string(m_tempFolder.c_str()) + "/author.xml";
+    NoteWorkFiles({scriptPath});
     const int written = xmlnode_write_file(root, scriptPath.c_str(), true);
     xmlnode_free(root);
     if (written != 0) return -20;
@@ -99,7 +105,7 @@ int dvdSimpleProject::AuthorDvdFolder(const char* scriptPath) {
 // When the free space cannot be measured the build goes on: dvdauthor itself fails on a
 // full volume, and that failure empties the DVD folder.
 bool dvdSimpleProject::EnsureFreeSpace() {
-    const uint64_t needed = GetFilesSizeInFolder(m_tempFolder.c_str(), "*.*");
+    const uint64_t needed = WorkFilesSize();
     for (;;) {
         uint64_t freeBytes = 0;
         const int measured = m_measureFreeSpace ? m_measureFreeSpace(m_dvdFolder.c_str(), &freeBytes)

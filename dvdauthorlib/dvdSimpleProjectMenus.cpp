@@ -79,6 +79,7 @@ int dvdSimpleProject::LoadMenu_selfdef() {
 // shared by every build.
 bool dvdSimpleProject::create_menu_music(const char* music, wxString& out) {
     const std::string target = std::string(m_tempFolder.c_str()) + "/menu.ac3";
+    NoteWorkFiles({target});
     char command[1024];
     const int length = snprintf(command, sizeof command,
                                 "\"%s/vidconvert\" -ss \"%s\" -y -i \"%s\" -f ac3 -ac 2 -r 25 -ar 48000 \"%s\" -@",

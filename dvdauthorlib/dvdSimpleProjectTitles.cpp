@@ -155,6 +155,7 @@ dvdSimpleProject::TitleVideoAudioFile* dvdSimpleProject::AddPart(int position, i
 
 bool dvdSimpleProject::GenerateTitleM2vAc3File(int position, TitleFile* title) {
     const PartNames names = NamesFor(m_tempFolder.c_str(), position, -1);
+    NoteWorkFiles({names.vob, names.m2v, names.ac3});
     CGenProgress record = ProgressRecord(0, 100);
     auto* convertor = new MediaConvertor(CGenProgress::progress, &record);
     KeepRunner(convertor);
@@ -183,6 +184,7 @@ bool dvdSimpleProject::GenerateTitleM2vAc3File_Sub(int position, TitleFile* titl
     int done = 0;
     for (size_t s = 0; s < edit.segments.size(); ++s) {
         const PartNames names = NamesFor(m_tempFolder.c_str(), position, static_cast<int>(s));
+        NoteWorkFiles({names.vob, names.m2v, names.ac3});
         done += title->GetSegmentSeconds(static_cast<int>(s) - 1);
         CGenProgress record = ProgressRecord(totalSeconds > 0 ? done * 100 / totalSeconds : 0, 100);
         auto* convertor = new MediaConvertor(CGenProgress::progress, &record);

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "ProjectTexts.h"
@@ -97,7 +99,61 @@ TEST_F(GenerateTest, TooLittleSpaceAsksUntilThereIsEnoughOrTheUserGivesUp) {
     EXPECT_EQ(-20, project.Generate(&sink, nullptr));
     EXPECT_EQ(2, g_measurements.load());
     EXPECT_TRUE(FilesIn(VideoTs()).empty()) << "the first build's folder is gone with the failed one";
-    EXPECT_TRUE(FilesIn(work.file("temp")).count("author.xml")) << "work files stay after a failure";
+    EXPECT_TRUE(FilesIn(work.file("temp")).empty()) << "a failed build takes its work files with it";
+}
+
+// The temporary folder may be one the user keeps files in, the source video included:
+// however a build ends, those stay as they were and the build's own files go.
+TEST_F(GenerateTest, TheUsersFilesInTheTemporaryFolderOutliveEveryBuild) {
+    const std::string temp = work.file("temp");
+    TitleFile* title = Clip("temp/holiday.mp4", Tiny(true));
+    ASSERT_NE(nullptr, title);
+    const std::map<std::string, std::string> mine = {
+        {"holiday.mp4", ReadWholeFile(temp + "/holiday.mp4")},
+        {".hidden", "dot file"},
+        {"notes.txt", "shopping list"},
+        {"own.m2v", std::string(4096, 'm')},
+        {"author.xml.bak", "<keep/>"},
+    };
+    for (const auto& [name, data] : mine)
+        if (name != "holiday.mp4") WriteWholeFile(temp + "/" + name, data);
+    AddAll({title});
+    struct Case {
+        const char* end;
+        std::function<void()> arrange;
+        std::set<int> codes;
+    } cases[] = {
+        {"success", [] {}, {0}},
+        {"no room, the user gives up",
+         [&] {
+             project.SetFreeSpaceProbe(FullThenFree);
+             g_fullAnswers = 100;
+             sink.yesNo = {SINK_ANSWER_NO};
+         },
+         {-20}},
+        {"stopped while authoring",
+         [&] {
+             project.SetFreeSpaceProbe(nullptr);
+             sink.onName = [&](const std::string& kind, const std::string& text) {
+                 if (kind == "task" && text == ProjectText(TEXT_TASK_AUTHORING)) project.Abort();
+             };
+         },
+         {-20, -23}},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        const int code = project.Generate(&sink, nullptr);
+        EXPECT_TRUE(c.codes.count(code)) << c.end << ": " << code;
+        std::set<std::string> left;
+        for (const std::string& name : FilesIn(temp)) left.insert(name);
+        if (PathExists(temp + "/.hidden")) left.insert(".hidden");
+        std::set<std::string> expected;
+        for (const auto& [name, data] : mine) {
+            expected.insert(name);
+            EXPECT_EQ(data, ReadWholeFile(temp + "/" + name)) << c.end << ": " << name;
+        }
+        EXPECT_EQ(expected, left) << c.end << ": only the user's files stay";
+    }
 }
 
 TEST_F(GenerateTest, FreeSpaceThatCannotBeMeasuredDoesNotStopTheBuild) {

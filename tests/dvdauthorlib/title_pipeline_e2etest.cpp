@@ -199,10 +199,15 @@ TEST_F(TitlePipelineTest, AnOverflowingProjectIsShrunkUntilItFits) {
     project.m_capacityMB = 200 + static_cast<int>(natural * 6 / 10 / 1000000);
     const int64_t room = static_cast<int64_t>(project.m_capacityMB) * 1000000 - 200000000;
     ASSERT_LT(room, static_cast<int64_t>(natural));
+    // MPEG-2 video of the user's own in the temporary folder is neither counted nor shrunk.
+    const std::string own(3000000, 'u');
+    WriteWholeFile(Temp("own.m2v"), own);
     RecordingSink second;
     xmlnode_t* titles = project.RunTitleStage(&second);
     ASSERT_NE(nullptr, titles);
     xmlnode_free(titles);
+    EXPECT_EQ(own, ReadWholeFile(Temp("own.m2v")));
+    EXPECT_FALSE(PathExists(Temp("own_temp.m2v")));
     const uint64_t shrunk = dvdSimpleProject::GetFilesSizeInFolder(Temp("").c_str(), "*.vob");
     // The requantiser aims at the room; multiplexing adds about a per cent, which the
     // 200 MB reserve of a real disc absorbs.
