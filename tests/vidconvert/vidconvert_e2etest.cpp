@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,32 @@ TEST(VidConvertE2E, RefusesABadCommandLineWithoutRunningFfmpeg) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("vidconvert: unknown option -bogus"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("running"), std::string::npos) << r.output;
+}
+
+// ffmpeg would truncate the source before reading it: an output that is the source under
+// another name is refused before ffmpeg runs, and the source stays whole.
+TEST(VidConvertE2E, RefusesAnOutputThatIsTheSourceUnderAnotherName) {
+    TempDir dir;
+    const std::string source = dir.file("same.m2v");
+    ClipSpec spec;
+    spec.width = 64;
+    spec.height = 64;
+    spec.seconds = 0.5;
+    spec.audio = false;
+    spec.videoCodec = "mpeg2video";
+    std::string log;
+    ASSERT_TRUE(MakeClip(source, spec, &log)) << log;
+    const std::string original = ReadWholeFile(source);
+    ::mkdir(dir.file("sub").c_str(), 0755);
+    ASSERT_EQ(0, ::link(source.c_str(), dir.file("hard.m2v").c_str()));
+    ASSERT_EQ(0, ::symlink(source.c_str(), dir.file("soft.m2v").c_str()));
+    for (const std::string& output : {dir.path() + "/./same.m2v", dir.file("sub/../same.m2v"), dir.file("hard.m2v"),
+                                      dir.file("soft.m2v")}) {
+        const CommandResult r = RunCommand({VidConvert(), "-y", "-i", source, "-f", "mpeg2video", output, "-@"});
+        EXPECT_EQ(2, r.exitCode) << output << "\n" << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("is the source itself")) << r.output;
+        EXPECT_EQ(original, ReadWholeFile(source)) << output;
+    }
 }
 
 TEST(VidConvertE2E, ExitsWithFfmpegsResult) {

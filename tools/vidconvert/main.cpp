@@ -15,6 +15,7 @@
 #include "FfmpegCommand.h"
 #include "OutputLineBuffer.h"
 #include "ProgressRelay.h"
+#include "SourceOverwriteCheck.h"
 #include "VidConvertArgs.h"
 
 namespace {
@@ -43,6 +44,11 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseConvertArgs(argc, argv, &request, &error)) {
         fprintf(stderr, "vidconvert: %s\n", error.c_str());
+        return 2;
+    }
+    std::string sameFile;
+    if (OutputOverwritesSource(request, &sameFile)) {
+        fprintf(stderr, "vidconvert: the output '%s' is the source itself\n", sameFile.c_str());
         return 2;
     }
     std::vector<std::string> ffmpeg = FfmpegArguments(request);
