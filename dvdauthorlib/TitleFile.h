@@ -58,7 +58,7 @@ public:
     mstring timeText;      // the file's modification time, UTC
     av_info_s info;        // the probe record
     VIDEO_ZOOM_MODE zoomMode = VIDEO_ZOOM_NONE;
-    wxImage* thumbnail = nullptr;  // owned; the first picture at the video's own size
+    wxImage* thumbnail = nullptr;  // owned; the first picture, scaled down to fit 720x576
     bool enabled = true;           // cleared when the user skips the title after a failure
     DVD_SINGLE_VIDEO_EDIT trim;
     int menuVideoStart = 0;        // seconds into the video where its menu button starts

@@ -1,71 +1,61 @@
 // Opening a source file as a title, and estimating a title's size on the disc.
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include <wx/image.h>
 
 #include "AppPref.h"
-#include "CommandSplit.h"
-#include "QMBRedirect.h"
+#include "ProbeTool.h"
+#include "ProbeVerdicts.h"
 #include "TitleFileTexts.h"
 #include "av_probe.h"
 #include "dvdSimpleProject.h"
 
 namespace {
 
-// Runs probethumb on one file and keeps its first line of standard output, the verdict.
-class ProbeRun : public QMBRedirect {
-public:
-    ~ProbeRun() override { EndChild(); }
-    void OnChildStdOutWrite(const wxString& line) override {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (!m_gotLine) {
-            m_firstLine = line.utf8_string();
-            m_gotLine = true;
-        }
-    }
-    void OnChildStdErrWrite(const wxString&) override {}
-
-    bool Succeeded() {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return GetExitCode() == 0 && m_gotLine && m_firstLine == "success";
-    }
-
-private:
-    std::mutex m_lock;
-    std::string m_firstLine;
-    bool m_gotLine = false;
-};
-
-// The probe tool must open the file and decode its first picture in a process of its own,
-// so a file that crashes the decoder cannot take the application with it.
-bool ProbeToolAccepts(const char* path) {
+// The probe tool's verdict comes first: a damaged file may crash the decoders or exhaust
+// memory, and only the child may pay for that. A refusal is remembered so that the
+// preview player never opens the file either.
+bool ProbeToolAcceptsTitle(const char* path) {
     if (!g_pref) return false;
     const std::string tool = g_pref->GetAppDir().utf8_string() + "/Contents/MacOS/probethumb";
-    ProbeRun run;
-    if (!run.StartChildProcess(wxString::FromUTF8(QuoteCommandWord(tool) + " " + QuoteCommandWord(path)),
-                               wxString()))
-        return false;
-    while (run.IsChildRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return run.Succeeded();
+    if (ProbeToolAccepts(tool.c_str(), path)) return true;
+    printf("Run in : OpenTitle -- probethumb %s failed.\n", path);
+    media_note_probe_refusal(path);
+    return false;
+}
+
+// The title keeps its thumbnail as long as it is listed: a picture as large as a DVD frame
+// at most, keeping its shape, not the source's own size (which may be huge).
+constexpr int kThumbnailMaxWidth = 720;
+constexpr int kThumbnailMaxHeight = 576;
+
+wxImage* ThumbnailOf(int width, int height, unsigned char* rgb) {
+    auto* image = new wxImage(width, height, rgb, false);
+    if (width > kThumbnailMaxWidth || height > kThumbnailMaxHeight) {
+        const double scale = std::min(static_cast<double>(kThumbnailMaxWidth) / width,
+                                      static_cast<double>(kThumbnailMaxHeight) / height);
+        image->Rescale(std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale)),
+                       wxIMAGE_QUALITY_BILINEAR);
+    }
+    return image;
 }
 
 }  // namespace
 
 TitleFile* dvdSimpleProject::OpenTitle(const char* path) {
     if (!path) return nullptr;
+    // A FIFO or a device would block the read for ever; a folder is no video.
+    if (!IsRegularFile(path)) {
+        printf("Run in : OpenTitle -- %s is not a regular file.\n", path);
+        return nullptr;
+    }
+    if (!ProbeToolAcceptsTitle(path)) return nullptr;
     v2p_s* handle = v2p_open(path);
     if (!handle) return nullptr;
     if (handle->info.video_count <= 0) {
-        v2p_close(handle);
-        return nullptr;
-    }
-    if (!ProbeToolAccepts(path)) {
-        printf("Run in : OpenTitle -- probethumb %s failed.\n", path);
         v2p_close(handle);
         return nullptr;
     }
@@ -76,7 +66,7 @@ TitleFile* dvdSimpleProject::OpenTitle(const char* path) {
     }
     auto* title = new TitleFile;
     title->path = path;
-    title->thumbnail = new wxImage(handle->info.first_width, handle->info.first_height, rgb, false);
+    title->thumbnail = ThumbnailOf(handle->info.first_width, handle->info.first_height, rgb);
     title->info = handle->info;
     TitleFileSetDisplayName(title);
     TitleFileSetType(title);

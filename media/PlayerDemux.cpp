@@ -72,6 +72,7 @@ static AVCodecContext* open_decoder(AVStream* st) {
     ctx->thread_count = 1;
     ctx->workaround_bugs = FF_BUG_AUTODETECT;
     ctx->debug = 0;
+    media_limit_decoder(ctx);
     if (avcodec_open2(ctx, codec, nullptr) < 0) avcodec_free_context(&ctx);
     return ctx;
 }
@@ -239,7 +240,7 @@ static bool open_stream_file(VideoState* is) {
     is->format_ctx = open_input(is);
     if (!is->format_ctx) return false;
     AVFormatContext* ic = is->format_ctx;
-    if (avformat_find_stream_info(ic, nullptr) < 0) {
+    if (media_find_stream_info(ic) < 0) {
         fprintf(stderr, "%s: could not find codec parameters\n", is->file_name);
         return false;
     }

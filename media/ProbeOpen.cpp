@@ -57,6 +57,7 @@ int av_open_decoder(av_file_s* file, int stream) {
         return -1;
     }
     dec->pkt_timebase = st->time_base;
+    media_limit_decoder(dec);
     if (avcodec_open2(dec, codec, nullptr) < 0) {
         avcodec_free_context(&dec);
         return -1;

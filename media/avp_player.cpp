@@ -8,6 +8,7 @@
 #include "PlayerDvdHook.h"
 #include "PlayerEngine.h"
 #include "PlayerSdl.h"
+#include "ProbeVerdicts.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ SDL_Surface* avp_init(int width, int height) {
 int avp_open(const char* filename) {
     std::lock_guard<std::mutex> lock(g_stream_lifecycle);
     if (!filename || !screen || exit_event_loop || cur_stream) return 0;
+    if (media_probe_refused(filename)) return 0;
     cur_stream = stream_open(filename, nullptr);
     return cur_stream ? 1 : 0;
 }

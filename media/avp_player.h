@@ -21,7 +21,8 @@ typedef void (*AvpCallback)(void* arg);
 SDL_Surface* avp_init(int width, int height);
 
 // Opens the file as the current stream. 1 when its reading has started, 0 otherwise
-// (also after avp_stop). A file that cannot be played ends avp_run on its own.
+// (also after avp_stop, and for a file the probe tool refused: see ProbeVerdicts.h). A
+// file that cannot be played ends avp_run on its own.
 int avp_open(const char* filename);
 
 // Runs the player's event loop on the calling thread until avp_stop, an error of the

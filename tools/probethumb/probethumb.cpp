@@ -4,9 +4,12 @@
 // thumbnail. When both work it prints "success" (no line feed) on standard output and
 // exits 0; otherwise it prints nothing there, says why on standard error and exits 1
 // (2 for a wrong command line). The media library's own chatter is kept to fatal errors
-// so that standard error carries only the verdict's reason.
+// so that standard error carries only the verdict's reason. Libraries that print on
+// standard output (libdvdread warns there about harmless reserved bytes) are sent to
+// standard error: standard output carries the verdict and nothing else.
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "av_probe.h"
 
@@ -18,6 +21,12 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: probethumb FILE\n");
         return 2;
+    }
+    std::fflush(stdout);
+    const int verdictFd = dup(STDOUT_FILENO);
+    if (verdictFd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::fprintf(stderr, "probethumb: cannot set aside standard output\n");
+        return 1;
     }
     av_log_set_level(AV_LOG_FATAL);
     v2p_s* handle = v2p_open(argv[1]);
@@ -33,6 +42,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::free(rgb);
-    std::fputs("success", stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    std::fflush(stdout);
+    static const char kVerdict[] = "success";
+    return write(verdictFd, kVerdict, sizeof kVerdict - 1) == static_cast<ssize_t>(sizeof kVerdict - 1) ? 0 : 1;
 }
