@@ -3,6 +3,7 @@
 // avformat_open_input directly (the library no longer lists formats of our own).
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <strings.h>
@@ -182,15 +183,20 @@ bool Fetch(DvdTitleState* st) {
 }
 
 // Reading failed inside the title: start the decoder afresh a second further on, a few
-// times, as long as that does not jump too far.
+// times, as long as that does not jump too far. Reading only ever moves forward, so a
+// title whose cells claim more time than their sectors hold, or a damaged VOB, still
+// ends; the normal end of the title is no fault at all.
 bool RecoverFromFault(AVFormatContext* s, DvdTitleState* st) {
+    if (st->reader->ReachedChainEnd()) return false;
     const double t0 = st->reader->GetTime();
+    const int64_t failedAt = st->reader->ChainPosition();
     for (int k = 0; k < kRecoveryTries; ++k) {
         st->reader->ReInit();
         if (ReadSeek(s, 0, static_cast<int64_t>((t0 + k + 1) * 1000000), 0) < 0) continue;
+        if (st->reader->ChainPosition() <= failedAt) continue;
         const bool delivered = Fetch(st);
         const double t1 = st->reader->GetTime();
-        return delivered && std::abs(static_cast<int>(t1 - t0)) <= kRecoveryMaxJumpSeconds;
+        return delivered && t1 - t0 <= kRecoveryMaxJumpSeconds;
     }
     return false;
 }
@@ -250,8 +256,10 @@ int ReadSeek(AVFormatContext* s, int, int64_t timestamp, int) {
         const DvdCellInfo& cell = chain.cells[i];
         if (start + cell.seconds > t) {
             const double into = t > start ? (t - start) / cell.seconds : 0;
-            const int32_t sector = cell.first_sector + static_cast<int32_t>(into * (cell.last_sector - cell.first_sector));
-            if (!st->reader->Seek(sector)) return -1;
+            const int64_t span = static_cast<int64_t>(cell.last_sector) - cell.first_sector;
+            const int64_t sector = cell.first_sector + static_cast<int64_t>(into * static_cast<double>(span));
+            if (sector < INT32_MIN || sector > INT32_MAX) return -1;
+            if (!st->reader->Seek(static_cast<int32_t>(sector))) return -1;
             st->picture_pending = st->samples_pending = false;
             st->resync_times = true;
             return 0;

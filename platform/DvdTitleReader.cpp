@@ -295,6 +295,17 @@ bool DvdTitleReader::Seek(int32_t sector) {
     return false;
 }
 
+int64_t DvdTitleReader::ChainPosition() const {
+    if (!m_state) return -1;
+    // Sectors stay below 2^31 (the title set refuses other cells), so the cell number
+    // above them keeps the order of the chain.
+    return static_cast<int64_t>(m_state->cell) << 31 | m_state->sector;
+}
+
+bool DvdTitleReader::ReachedChainEnd() const {
+    return m_state && m_state->cell >= static_cast<int>(m_state->cells->size());
+}
+
 bool DvdTitleReader::ReInit() {
     if (!m_state) return false;
     m_state->Forget();

@@ -88,6 +88,13 @@ public:
     // cells). False when the sector lies outside them or the reader is closed.
     bool Seek(int32_t sector);
 
+    // Where reading stands in the program chain: grows as sectors are read, so a value
+    // above an earlier one means reading moved forward. -1 while closed.
+    int64_t ChainPosition() const;
+    // True once every sector of the chain's last cell was read: the title's normal end,
+    // as opposed to a read fault.
+    bool ReachedChainEnd() const;
+
     // Drops every decoded and half-decoded item so that reading can start afresh after a
     // read fault; the position stays where it was. False when the reader is closed.
     bool ReInit();

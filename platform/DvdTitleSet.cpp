@@ -2,7 +2,14 @@
 
 #include <cctype>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "DvdIfoCheck.h"
 
 extern "C" {
 #include <dvdread/dvd_reader.h>
@@ -54,6 +61,35 @@ DvdAudioStream AudioFromAttributes(const audio_attr_t& attr, int physical) {
     return a;
 }
 
+// An IFO is a few hundred kilobytes at most; anything far larger is no IFO.
+constexpr off_t kMaxIfoBytes = 16 << 20;
+
+// The IFO's bytes, when it is a regular file of a plausible size. A FIFO or a device would
+// block libdvdread's read for ever.
+bool ReadIfoBytes(const std::string& path, std::vector<uint8_t>* bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMaxIfoBytes;
+    if (ok) {
+        bytes->resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (ok && done < bytes->size()) {
+            const ssize_t n = read(fd, bytes->data() + done, bytes->size() - done);
+            ok = n > 0;
+            if (ok) done += static_cast<size_t>(n);
+        }
+    }
+    close(fd);
+    return ok;
+}
+
+// Sector numbers are unsigned in the IFO; a cell that ends before it starts or lies beyond
+// what any disc holds would make the position arithmetic overflow.
+bool CellPossible(const cell_playback_t& cp) {
+    return cp.first_sector <= cp.last_sector && cp.last_sector <= static_cast<uint32_t>(INT32_MAX);
+}
+
 }  // namespace
 
 bool DvdTitleSet::Load(const std::string& ifo_path) {
@@ -61,11 +97,14 @@ bool DvdTitleSet::Load(const std::string& ifo_path) {
     if (vts < 0) return false;
     const size_t slash = ifo_path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : ifo_path.substr(0, slash);
+    // libdvdread believes the tables' counts and offsets; a damaged one can crash it.
+    std::vector<uint8_t> bytes;
+    if (!ReadIfoBytes(ifo_path, &bytes) || !DvdIfoTablesPlausible(bytes.data(), bytes.size())) return false;
     dvd_logger_cb logger = {QuietLog};
     dvd_reader_t* dvd = DVDOpen2(nullptr, &logger, folder.c_str());
     if (!dvd) return false;
     ifo_handle_t* ifo = ifoOpen(dvd, vts);
-    const bool ok = ifo && ifo->vtsi_mat && ifo->vts_pgcit;
+    bool ok = ifo && ifo->vtsi_mat && ifo->vts_pgcit;
     if (ok) {
         const vtsi_mat_t* mat = ifo->vtsi_mat;
         m_aspect = mat->vts_video_attr.display_aspect_ratio == 3 ? kDvdAspect16x9
@@ -81,6 +120,7 @@ bool DvdTitleSet::Load(const std::string& ifo_path) {
             if (pgc && pgc->cell_playback) {
                 for (int c = 0; c < pgc->nr_of_cells; ++c) {
                     const cell_playback_t& cp = pgc->cell_playback[c];
+                    if (!CellPossible(cp)) ok = false;
                     cells.push_back({static_cast<int32_t>(cp.first_sector), static_cast<int32_t>(cp.last_sector),
                                      Seconds(cp.playback_time)});
                 }

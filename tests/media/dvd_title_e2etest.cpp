@@ -281,6 +281,91 @@ TEST_F(DvdTitleTest, DamagedTitlesFailCleanly) {
     }
 }
 
+// Where the first program chain's tables lie in a title set's IFO bytes.
+struct IfoPlaces {
+    size_t chainTable;  // the program chain table
+    size_t firstCell;   // the first chain's first cell playback entry
+};
+
+uint32_t BigEndian32(const std::string& d, size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(d[at])) << 24 |
+           static_cast<uint32_t>(static_cast<unsigned char>(d[at + 1])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(d[at + 2])) << 8 | static_cast<unsigned char>(d[at + 3]);
+}
+
+IfoPlaces FindIfoPlaces(const std::string& ifo) {
+    IfoPlaces p;
+    p.chainTable = static_cast<size_t>(BigEndian32(ifo, 0xCC)) * 2048;
+    const size_t chain = p.chainTable + BigEndian32(ifo, p.chainTable + 12);
+    const size_t cells = (static_cast<unsigned char>(ifo[chain + 0xE8]) << 8) | static_cast<unsigned char>(ifo[chain + 0xE9]);
+    p.firstCell = chain + cells;
+    return p;
+}
+
+void PutBigEndian32(std::string& d, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) d[at + i] = static_cast<char>(v >> (24 - 8 * i));
+}
+
+// One damaged byte or field in the IFO must not reach libdvdread (a crash or a double free
+// there ends the whole application); cells that cannot exist are refused too.
+TEST_F(DvdTitleTest, DamagedIfoTablesAreRefusedBeforeTheyAreRead) {
+    const std::string original = ReadWholeFile(ifo);
+    const IfoPlaces at = FindIfoPlaces(original);
+    ASSERT_LT(at.firstCell + 24, original.size());
+    const struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+    } cases[] = {
+        {"program chain count", [&](std::string& d) { d[at.chainTable + 1] = '\xFF'; }},
+        {"header of the video manager", [&](std::string& d) { d.replace(9, 3, "VMG"); }},
+        {"chain table beyond the file", [&](std::string& d) { PutBigEndian32(d, 0xCC, 0x00100000); }},
+        {"cell past 2^31 sectors", [&](std::string& d) { PutBigEndian32(d, at.firstCell + 20, 0x90000000u); }},
+        {"cell that ends before it starts",
+         [&](std::string& d) { PutBigEndian32(d, at.firstCell + 8, BigEndian32(d, at.firstCell + 20) + 1); }},
+    };
+    for (const Case& c : cases) {
+        std::string damaged = original;
+        c.damage(damaged);
+        WriteWholeFile(ifo, damaged);
+        AVFormatContext* ctx = nullptr;
+        EXPECT_EQ(AVERROR_INVALIDDATA, dvd_title_open_input(ifo.c_str(), &ctx)) << c.name;
+        EXPECT_EQ(nullptr, ctx) << c.name;
+    }
+    WriteWholeFile(ifo, original);
+    AVFormatContext* ctx = nullptr;
+    ASSERT_EQ(0, dvd_title_open_input(ifo.c_str(), &ctx)) << "the undamaged title opens";
+    dvd_title_close_input(&ctx);
+}
+
+// A last cell that claims far more time than its sectors hold: the title reads to the end
+// of its sectors once and ends, never replaying its last seconds.
+TEST_F(DvdTitleTest, LastCellClaimingTooMuchTimeStillEnds) {
+    std::string data = ReadWholeFile(ifo);
+    data[FindIfoPlaces(data).firstCell + 4] = 0x01;  // one hour more, in BCD
+    WriteWholeFile(ifo, data);
+    AVFormatContext* ctx = nullptr;
+    ASSERT_EQ(0, dvd_title_open_input(ifo.c_str(), &ctx));
+    AVPacket* pkt = av_packet_alloc();
+    int pictures = 0, packets = 0;
+    int64_t lastPts = -1;
+    bool forward = true;
+    // A bound far above the title's own packets stands in for "never ends".
+    while (packets < 5000 && av_read_frame(ctx, pkt) >= 0) {
+        ++packets;
+        if (pkt->stream_index == 0) {
+            ++pictures;
+            forward = forward && pkt->pts > lastPts;
+            lastPts = pkt->pts;
+        }
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    dvd_title_close_input(&ctx);
+    EXPECT_LT(packets, 5000) << "the title never ended";
+    EXPECT_NEAR(2 * 25, pictures, 8);
+    EXPECT_TRUE(forward);
+}
+
 TEST_F(DvdTitleTest, TruncatedVobEndsTheTitleEarly) {
     WriteTruncatedCopy(vob, vob + ".part", ReadWholeFile(vob).size() / 2 + 1000);
     std::filesystem::rename(vob + ".part", vob);
