@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/log.h>
@@ -127,9 +128,34 @@ wxString CAppPref::GetAppMenuTplDir() { return GetAppResourcesDir() + "/MenuTpl"
 
 wxString CAppPref::ConfigPath() { return GetAppDir() + APP_CONFIG_FILE_NAME; }
 
-// Every call opens and parses the file anew, so each read sees every earlier write.
+// A large config.ini takes long to parse, and start-up reads many keys: the parse is
+// reused while the file's identity, size and modification time are unchanged, so a read
+// still sees every write, ours or another program's.
+wxFileConfig& CAppPref::ParsedSettings() {
+    const wxString path = ConfigPath();
+    auto now = std::make_unique<ParsedConfig>();
+    struct stat st;
+    if (stat(path.utf8_string().c_str(), &st) == 0) {
+        now->exists = true;
+        now->device = st.st_dev;
+        now->inode = st.st_ino;
+        now->size = st.st_size;
+        now->modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    }
+    const bool same = m_parsed && m_parsed->exists == now->exists && m_parsed->device == now->device &&
+                      m_parsed->inode == now->inode && m_parsed->size == now->size &&
+                      m_parsed->modifiedNs == now->modifiedNs;
+    if (!same) {
+        now->config = OpenConfigFile(path, wxString());
+        m_parsed = std::move(now);
+    }
+    return *m_parsed->config;
+}
+
 wxString CAppPref::GetString(const wxString& key, const wxString& section, const wxString& def) {
-    return OpenConfigFile(ConfigPath(), section)->Read(key, def);
+    wxFileConfig& config = ParsedSettings();
+    config.SetPath("/" + section);
+    return config.Read(key, def);
 }
 
 namespace {
@@ -154,6 +180,7 @@ bool CAppPref::PutString(const wxString& key, const wxString& value, const wxStr
     // The file is read back, as the next reader will: what a damaged file hides from one
     // pass (lines the toolkit skipped) shows in the next, so a second pass removes it.
     wxLogNull quiet;  // the toolkit's warnings would open message boxes
+    m_parsed.reset();  // the next read parses what this write leaves on disk
     for (int pass = 0; pass < 3; ++pass) {
         if (!WriteSetting(ConfigPath(), key, value, section)) return false;
         if (OpenConfigFile(ConfigPath(), section)->Read(key, wxString()) == value) return true;

@@ -5,6 +5,9 @@
 // bundle folder is the part of that path ending in ".app" before "/Contents/MacOS".
 // GetString/PutString run on the main thread only; the folders and the path buffers are
 // fixed after the first GetAppDir and may then be read from any thread.
+#include <memory>
+
+#include <sys/types.h>
 #include <wx/string.h>
 
 #include "AppInfo.h"
@@ -25,6 +28,8 @@ extern char gpcbIFO_ASSIT_FILE[APP_PATH_BUFFER_SIZE];
 extern char gpcbLOG_FILE_NAME_UI[APP_PATH_BUFFER_SIZE];
 extern char gpcbLOG_FILE_NAME_CMD[APP_PATH_BUFFER_SIZE];
 
+class wxFileConfig;
+
 class CAppPref {
 public:
     // `exePath`: the executable's path (start-up passes the real path of /proc/self/exe).
@@ -39,7 +44,8 @@ public:
     wxString GetAppLangDir();       // <app>/Contents/Resources (languages lie in its "lang")
     wxString GetAppResourcesDir();  // <app>/Contents/Resources
 
-    // [section] key of config.ini (names match in any case); `def` when missing.
+    // [section] key of config.ini (names match in any case); `def` when missing. The parsed
+    // file is kept while its size and modification time stay as they were.
     wxString GetString(const wxString& key, const wxString& section, const wxString& def);
     // Stores the key and saves the whole file before returning. False when the file
     // cannot be written or the value does not read back from it.
@@ -56,6 +62,18 @@ public:
 
 private:
     wxString ConfigPath();
+
+    // The parsed config.ini and what the file looked like when it was parsed.
+    struct ParsedConfig {
+        std::unique_ptr<wxFileConfig> config;
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        long long modifiedNs = 0;
+    };
+    wxFileConfig& ParsedSettings();
+    std::unique_ptr<ParsedConfig> m_parsed;
 
     wxString m_appDir;
     _AppInfo m_appInfo;

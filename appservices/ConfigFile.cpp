@@ -5,8 +5,10 @@
 #include <string>
 
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/strconv.h>
 
+#include "PlainFile.h"
 #include "TextConversion.h"
 
 static const wxMBConv& ConvFor(const wxString& path) {
@@ -18,6 +20,15 @@ static const wxMBConv& ConvFor(const wxString& path) {
 
 std::unique_ptr<wxFileConfig> OpenConfigFile(const wxString& path, const wxString& section) {
     wxLogNull quiet;
+    if (!UsableAsPlainFile(path.utf8_string())) {
+        // An empty configuration bound to no file: reads give the defaults and nothing
+        // is ever written in place of the folder or FIFO.
+        wxMemoryInputStream nothing("", 0);
+        auto config = std::make_unique<wxFileConfig>(nothing, wxConvUTF8);
+        config->SetExpandEnvVars(false);
+        config->SetPath("/" + section);
+        return config;
+    }
     // The toolkit asserts on lines such as "=value"; a damaged file is the user's data,
     // not a programming error. Config files are parsed on the main thread only.
     wxAssertHandler_t previous = wxSetAssertHandler(nullptr);

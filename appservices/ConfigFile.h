@@ -8,5 +8,6 @@
 #include <wx/fileconf.h>
 #include <wx/string.h>
 
-// The configuration positioned at [section]. Parse problems are not reported.
+// The configuration positioned at [section]. Parse problems are not reported. A path that
+// is a folder or a FIFO reads as an empty configuration that writes to no file.
 std::unique_ptr<wxFileConfig> OpenConfigFile(const wxString& path, const wxString& section);

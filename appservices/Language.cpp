@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "AppPref.h"
+#include "PlainFile.h"
 
 QMBLanguage* g_language = nullptr;
 
@@ -56,6 +57,7 @@ void QMBLanguage::ParseLanguageFile(const wxString& name) {
     // A name is a file name, never a path: "/" would reach outside the "lang" folder.
     if (name.Contains("/")) return;
     const std::string path = (m_baseFolder + "/lang/" + name + m_strLangFileExt).utf8_string();
+    if (!UsableAsPlainFile(path)) return;
     std::ifstream in(path, std::ios::binary);
     if (!in) return;
     ParseLanguageText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));

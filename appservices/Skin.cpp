@@ -1,6 +1,6 @@
 #include "Skin.h"
 
-#include <climits>
+#include <algorithm>
 
 #include <wx/filefn.h>
 
@@ -55,8 +55,8 @@ int CSkinInfo::GetInt(const wxString& key, int def, const wxString& section) {
     wxString value = ReadLayoutValue(LayoutFile(), section, key, &found);
     long number = 0;
     value.Trim(true).Trim(false);
-    if (!found || !value.ToLong(&number) || number < INT_MIN || number > INT_MAX) return def;
-    return static_cast<int>(number);
+    if (!found || !value.ToLong(&number)) return def;
+    return static_cast<int>(std::clamp<long>(number, -kSkinValueLimit, kSkinValueLimit));
 }
 
 wxFont SkinFont(const wxString& section, const wxString& prefix, int defaultSize) {

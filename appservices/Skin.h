@@ -22,6 +22,8 @@ public:
     SkinItemArray m_items;
 };
 
+constexpr int kSkinValueLimit = 10000;
+
 class CSkinInfo {
 public:
     explicit CSkinInfo(const wxString& folder);
@@ -31,7 +33,9 @@ public:
     // Otherwise returns false and changes nothing.
     bool Load(const wxString& folder);
     wxString GetName();
-    // The key's whole-number value in `section` ("Main" when empty), else `def`.
+    // The key's whole-number value in `section` ("Main" when empty), else `def`. Skin
+    // values are sizes, positions and font sizes: a value beyond kSkinValueLimit either
+    // way is held at the limit, so a damaged skin cannot ask the toolkit for absurd sizes.
     int GetInt(const wxString& key, int def, const wxString& section);
 
     wxString m_skinFolder;  // windows build their picture paths from it

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "AppInfo.h"
@@ -166,4 +169,68 @@ TEST(AppInfo, LanguageCodes) {
     EXPECT_EQ(1u, AppInfoLanguageCode("JAPANESE"));
     EXPECT_EQ(3u, AppInfoLanguageCode("deutsch"));
     EXPECT_EQ(0u, AppInfoLanguageCode("English"));
+}
+
+namespace {
+
+timespec ModifiedAt(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mtim;
+}
+
+void SetModifiedAt(const std::string& path, timespec when) {
+    const timespec times[2] = {when, when};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+}  // namespace
+
+// A large config.ini is parsed once, not on every read: the parse is kept while the
+// file's identity, size and modification time stay, and any change of them is seen.
+TEST(AppPref, KeepsTheParsedSettingsUntilTheFileChanges) {
+    TestBundle bundle;
+    CAppPref pref(bundle.exePath().c_str());
+    const std::string path = bundle.configPath();
+    auto read = [&] { return U(pref.GetString("TempFolder", "Setting", "none")); };
+    bundle.writeConfig("[Setting]\nTempFolder=/aaa\n");
+    ASSERT_EQ("/aaa", read());
+
+    // Same size, same time: the file is not parsed again.
+    const timespec before = ModifiedAt(path);
+    bundle.writeConfig("[Setting]\nTempFolder=/bbb\n");
+    SetModifiedAt(path, before);
+    EXPECT_EQ("/aaa", read()) << "parsed again although size and time are unchanged";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        const char* expected;
+    } const changes[] = {
+        {"another size", [&] { bundle.writeConfig("[Setting]\nTempFolder=/cccc\n"); }, "/cccc"},
+        {"another time",
+         [&] {
+             const timespec t = ModifiedAt(path);
+             bundle.writeConfig("[Setting]\nTempFolder=/dddd\n");
+             SetModifiedAt(path, {t.tv_sec + 5, t.tv_nsec});
+         },
+         "/dddd"},
+        {"another file",
+         [&] {
+             const timespec t = ModifiedAt(path);
+             WriteWholeFile(path + ".new", "[Setting]\nTempFolder=/eeee\n");
+             SetModifiedAt(path + ".new", t);
+             ::rename((path + ".new").c_str(), path.c_str());
+         },
+         "/eeee"},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        EXPECT_EQ(c.expected, read()) << c.what;
+    }
+
+    // A write reaches the disk before PutString returns, and the next read sees it.
+    ASSERT_TRUE(pref.PutString("TempFolder", "/fff", "Setting"));
+    EXPECT_NE(std::string::npos, ReadWholeFile(path).find("TempFolder=/fff"));
+    EXPECT_EQ("/fff", read());
 }

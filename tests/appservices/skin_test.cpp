@@ -27,6 +27,7 @@ protected:
 TEST_F(SkinTest, ReadsWholeNumbersWithDefaults) {
     WriteWholeFile(dir.path() + "/skin.ini",
                    "[Main]\nName=Test\nMainDialog_Width=640\nPadded=  12  \nJunk=12px\nEmpty=\n"
+                   "FontSize=2147483647\nLeft=-2147483648\nBeyondLong=99999999999999999999\n"
                    "[PopUp]\nAboutDlgSizeW=300\n");
     CSkinInfo skin(folder());
     EXPECT_TRUE(skin.m_loaded);
@@ -39,6 +40,8 @@ TEST_F(SkinTest, ReadsWholeNumbersWithDefaults) {
         {"MainDialog_Width", "", 640}, {"mainDIALOG_width", "main", 640}, {"Padded", "Main", 12},
         {"Junk", "Main", -7},          {"Empty", "Main", -7},             {"Missing", "Main", -7},
         {"AboutDlgSizeW", "popup", 300}, {"AboutDlgSizeW", "Main", -7},
+        // Absurd sizes are held at the limit rather than handed to the toolkit.
+        {"FontSize", "Main", kSkinValueLimit}, {"Left", "Main", -kSkinValueLimit}, {"BeyondLong", "Main", -7},
     };
     for (const auto& c : cases) EXPECT_EQ(c.expected, skin.GetInt(c.key, -7, c.section)) << c.key << " in " << c.section;
 }
