@@ -65,6 +65,8 @@ wxFont SkinFont(const wxString& section, const wxString& prefix, int defaultSize
     };
     int points = key("FontSize", defaultSize) / 7;
     if (points <= 0) points = wxNORMAL_FONT->GetPointSize();
+    // A damaged skin must not ask for a font the toolkit refuses (it asserts).
+    points = std::min(points, kSkinMaxFontPoints);
     const int weight = key("FontWeight", 0);
     const wxFontWeight fontWeight = weight > 600   ? wxFONTWEIGHT_BOLD
                                     : weight < 350 ? wxFONTWEIGHT_LIGHT

@@ -23,6 +23,8 @@ public:
 };
 
 constexpr int kSkinValueLimit = 10000;
+// The largest font a skin may ask for, in points.
+constexpr int kSkinMaxFontPoints = 72;
 
 class CSkinInfo {
 public:
@@ -47,7 +49,7 @@ private:
 
 // A skinned window's font from the keys `prefix`FontSize, FontItatic, FontWeight and
 // FontUnderline of `section` of g_skinInfo: the size key divided by 7 in points (the
-// toolkit's normal size when that gives nothing), italic and underlined when their keys
+// toolkit's normal size when that gives nothing, at most kSkinMaxFontPoints), italic and underlined when their keys
 // are not 0, bold above weight 600, light below 350. Missing keys take `defaultSize`
 // and 0; without a skin every key takes its default.
 wxFont SkinFont(const wxString& section, const wxString& prefix, int defaultSize);

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "AgentParams.h"
+#include "DriveBackend.h"
 #include "DriveInfo.h"
 #include "SimDrives.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -64,6 +66,18 @@ TEST(AgentParamFile, RefusesMalformedBlocks) {
     b = Block(AGENT_CMD_WRITE_IMAGE);
     std::memset(b.data() + PARAM_ARG4, 'v', AGENT_TEXT_WIDTH);
     cases.push_back({"unterminated volume name", b});
+    // Relative paths would be read or written in the agent's working folder.
+    b = Block(11);
+    AgentPutText(b.data(), PARAM_RESULT_FILE, AGENT_TEXT_WIDTH, "out");
+    cases.push_back({"relative result file", b});
+    b = Block(AGENT_CMD_BURN_IMAGE);
+    AgentPutText(b.data(), PARAM_ARG1, AGENT_TEXT_WIDTH, "disc.iso");
+    AgentPutText(b.data(), PARAM_ARG2, AGENT_TEXT_WIDTH, "s0");
+    cases.push_back({"relative image", b});
+    b = Block(AGENT_CMD_WRITE_IMAGE);
+    AgentPutText(b.data(), PARAM_ARG1, AGENT_TEXT_WIDTH, "/dvd");
+    AgentPutText(b.data(), PARAM_ARG2, AGENT_TEXT_WIDTH, "out.iso");
+    cases.push_back({"relative target image", b});
     for (const Case& c : cases) {
         AgentParams p;
         std::string error;
@@ -96,8 +110,36 @@ TEST(SimulatedDriveDescription, ReadsDrivesAndRefusesMistakes) {
                             "[drive]\nname=A\nkind=Blu-ray\n", "[drive]\nname=A\nfree=-1\n",
                             "[drive]\nname=A\nfail=101\n", "[drive]\nname=A\ndevice=long\n",
                             "[drive]\nname=A\ndevice=x\n[drive]\nname=B\ndevice=x\n", "[drive]\nname=A\nblank=2\n",
-                            "[drive]\nname=A\nejectlog=\n"}) {
+                            "[drive]\nname=A\nejectlog=\n", "[drive]\nname=A\ntarget=disc.iso\n",
+                            "[drive]\nname=A\nejectlog=ejects.txt\n"}) {
         EXPECT_FALSE(ParseSimDrives(bad, &drives, &error)) << bad;
+    }
+}
+
+// The simulated drives refuse a burn as real drives do, so the tests of those paths mean
+// something: a drive that only reads, and write-once media already written.
+TEST(SimulatedDriveBurnTarget, RefusesWhatARealDriveWouldRefuse) {
+    struct Case {
+        const char* kind;
+        bool blank, writer, accepted;
+    } const cases[] = {
+        {"DVD-R", true, true, true},       {"DVD-R", false, true, false},    {"DVD+R", false, true, false},
+        {"DVD+R DL", false, true, false},  {"DVD-R DL", false, true, false}, {"DVD+RW", false, true, true},
+        {"DVD-RW", true, true, true},      {"DVD+R", true, false, false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.kind) + (c.blank ? " blank" : " written") + (c.writer ? "" : " reader");
+        WriteWholeFile(dir.file("drives.txt"), std::string("[drive]\nname=D\ndevice=s0\nkind=") + c.kind +
+                                                   "\nblank=" + (c.blank ? "1" : "0") + "\nwriter=" +
+                                                   (c.writer ? "1" : "0") + "\ntarget=" + dir.file("disc") + "\n");
+        std::string error;
+        const std::unique_ptr<DriveBackend> drives = MakeSimDriveBackend(dir.file("drives.txt"), &error);
+        ASSERT_TRUE(drives) << error;
+        BurnTarget target;
+        error.clear();
+        EXPECT_EQ(c.accepted, drives->Target("s0", &target, &error)) << label << ": " << error;
+        EXPECT_EQ(c.accepted, error.empty()) << label;
     }
 }
 

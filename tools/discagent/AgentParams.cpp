@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "DiscAgentProtocol.h"
@@ -66,6 +67,18 @@ bool ParseAgentParams(const unsigned char* data, size_t size, AgentParams* out, 
     default: break;  // no arguments; an unknown command is refused when it is run
     }
     if (!ok) return false;
+    // A relative path would be read or written in whatever folder the agent runs in.
+    const std::pair<std::string, const char*> written[] = {
+        {p.resultFile, "result file"},
+        {p.command == AGENT_CMD_BURN_IMAGE ? p.arg1 : std::string(), "image"},
+        {p.command == AGENT_CMD_WRITE_IMAGE ? p.arg2 : std::string(), "target image"},
+    };
+    for (const auto& [path, what] : written) {
+        if (!path.empty() && path[0] != '/') {
+            *error = std::string("the ") + what + " must be an absolute path";
+            return false;
+        }
+    }
     *out = std::move(p);
     return true;
 }

@@ -22,6 +22,11 @@ bool NoteEject(const std::string& log, const std::string& device) {
     return ok;
 }
 
+bool IsWriteOnce(int32_t kind) {
+    return kind == DISC_KIND_DVD_R || kind == DISC_KIND_DVD_R_DL || kind == DISC_KIND_DVD_PLUS_R ||
+           kind == DISC_KIND_DVD_PLUS_R_DL;
+}
+
 class SimDriveBackend : public DriveBackend {
 public:
     explicit SimDriveBackend(std::vector<SimDrive> drives) : m_drives(std::move(drives)) {}
@@ -49,6 +54,14 @@ public:
         const SimDrive* d = Find(device);
         if (!d || d->target.empty()) {
             *error = "no simulated drive \"" + device + "\" with a target file";
+            return false;
+        }
+        if (!(d->info.capabilityB & DRIVE_CAP_B_DVD_WRITER)) {
+            *error = "the simulated drive \"" + device + "\" cannot write";
+            return false;
+        }
+        if (IsWriteOnce(d->info.discKind) && !d->info.blank) {
+            *error = "the write-once disc in the simulated drive \"" + device + "\" is not blank";
             return false;
         }
         target->libburnAddress = "stdio:" + d->target;

@@ -48,13 +48,14 @@ bool SetField(SimDrive& d, const std::string& key, const std::string& value) {
         }
         return true;
     }
+    // Files are named absolutely: a relative name would land in the agent's working folder.
     if (key == "target") {
         d.target = value;
-        return !value.empty();
+        return !value.empty() && value[0] == '/';
     }
     if (key == "ejectlog") {
         d.ejectLog = value;
-        return !value.empty();
+        return !value.empty() && value[0] == '/';
     }
     if (key == "speed") {
         if (!ParseInteger(value, 0, INT64_MAX / 1024, &n)) return false;
