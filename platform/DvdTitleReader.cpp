@@ -12,6 +12,7 @@
 
 extern "C" {
 #include <dvdread/nav_read.h>
+#include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
@@ -61,7 +62,8 @@ struct DvdTitleReader::State : DvdPackSink {
     std::vector<uint8_t> pictureBuffer;
     std::vector<int16_t> handedSamples;
     SwsContext* sws = nullptr;
-    uint8_t sectorBuffer[kDvdSectorSize];
+    // The media library's parsers read up to its padding size past the bytes they are given.
+    uint8_t sectorBuffer[kDvdSectorSize + AV_INPUT_BUFFER_PADDING_SIZE] = {};
 
     ~State() override {
         av_frame_free(&current);
