@@ -31,11 +31,19 @@ wxString ChooseStartLanguage(int lang, const std::vector<wxString>& available) {
 static const wxString SETTINGS = "DVDConfig";
 
 bool RunStartup(const char* exePath, wxString* error) {
-    wxImage::AddHandler(new wxPNGHandler);
-    wxImage::AddHandler(new wxJPEGHandler);
-    wxImage::AddHandler(new wxICOHandler);
-    wxImage::AddHandler(new wxGIFHandler);
-    wxImage::AddHandler(new wxBMPHandler);
+    // The toolkit always has its BMP handler, and a second start-up in one process (tests)
+    // finds the others too: a handler is added only where its type has none.
+    auto add = [](wxImageHandler* handler) {
+        if (wxImage::FindHandler(handler->GetType()))
+            delete handler;
+        else
+            wxImage::AddHandler(handler);
+    };
+    add(new wxPNGHandler);
+    add(new wxJPEGHandler);
+    add(new wxICOHandler);
+    add(new wxGIFHandler);
+    add(new wxBMPHandler);
 
     g_pref = new CAppPref(exePath);
     wxString language = g_pref->GetString("language", SETTINGS, wxEmptyString);

@@ -32,4 +32,12 @@ public:
     }
 };
 
-wxIMPLEMENT_APP(MyApp);
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+int main(int argc, char** argv) {
+    // Every window draws with plain 2-D calls. Left alone, GDK probes OpenGL when it opens
+    // the display, which loads the software GL stack (some 50 MB) for nothing. A user's
+    // own setting is kept.
+    setenv("GDK_GL", "disable", 0);
+    return wxEntry(argc, argv);
+}
