@@ -166,7 +166,9 @@ def text(canvas, x, y, string, size, colour, weight=1.3):
     scale = size / 6.0
     for ch in string:
         for x0, y0, x1, y1 in GLYPHS[ch]:
-            canvas.line(x + x0 * scale, y + y0 * scale, x + x1 * scale, y + y1 * scale, weight, colour)
+            # A dot is a point: draw it as a round mark wider than a stroke, or it fades.
+            width = weight * 1.8 if (x0, y0) == (x1, y1) else weight
+            canvas.line(x + x0 * scale, y + y0 * scale, x + x1 * scale, y + y1 * scale, width, colour)
         x += (2.5 if ch == "." else 6) * scale
 
 
