@@ -31,8 +31,12 @@ void AddVideoOutput(const ConvertOutput& o, std::vector<std::string>* args) {
 }
 
 void AddAudioOutput(const ConvertOutput& o, std::vector<std::string>* args) {
+    // The raw AC-3 file keeps no timestamps and the multiplexer starts it with the picture,
+    // so sound that begins after the source's start gets that much silence in front (and a
+    // gap inside is filled): the disc keeps the source's offset between sound and picture.
     const std::vector<std::string> part = {
         "-map", "0:a:0", "-vn", "-sn", "-dn",
+        "-af", "aresample=async=1:first_pts=0",
         "-c:a", "ac3",
         "-ac", std::to_string(o.channels > 0 ? o.channels : 2),
         "-ar", "48000",
