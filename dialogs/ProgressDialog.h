@@ -15,6 +15,7 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include "ForceClose.h"
 #include "tSimpleGeSink.h"
 
 class CDVDCopyWorker;
@@ -25,7 +26,7 @@ class wxButton;
 class wxCusterEvent;
 class wxStaticText;
 
-class CProgressDialog : public wxDialog {
+class CProgressDialog : public wxDialog, public IForceClose {
 public:
     enum { ID_DIALOG = 10091, ID_NEXT_DISC = 10092, ID_EXIT = 10093, ID_TIMER = 10094 };
     static constexpr int TIMER_MS = 200;
@@ -41,7 +42,7 @@ public:
     void SetProject(dvdSimpleProject* project);
     // The main window's close request: while a job runs, asks whether to stop it and
     // stops it on Yes (true); false otherwise, and always false when nothing runs.
-    bool ForceClose();
+    bool ForceClose() override;
 
     // What the build shows, handed over by the sink on the main thread.
     void SetTaskInfo(const wxString& text);

@@ -10,6 +10,7 @@ from simple shapes (no picture comes from elsewhere) and needs only Python. Shap
 smoothed by sampling each pixel 4 x 4 times; the window's outside stays exactly the key
 colour 255,0,255, which the program cuts away. The output is the same on every run.
 """
+import math
 import os
 import struct
 import sys
@@ -545,7 +546,69 @@ def menuedit_section(out):
     return keys
 
 
-SECTIONS = [("Main", main_section), ("PopUp", popup_section), ("MENUEDIT", menuedit_section)]
+# --- the progress dialog -----------------------------------------------------------------
+
+PROGRESS_PICTURE = 64
+PROGRESS_BACKDROP = (38, 62, 104)
+
+
+def progress_section(out):
+    """The progress dialog: two gauges with their lines, the message, the elapsed time and
+    two buttons; a turning disc (drawn without a mask every 200 ms, so each picture
+    brings its own square backdrop) and the finished and failed marks in its place."""
+    keys = {"ProgressDlgW": 480, "ProgressDlgH": 250,
+            "BurnPic_Left": 20, "BurnPic_Top": 16, "EndPic_Left": 20, "EndPic_Top": 16,
+            "BurnDialog_FontSize": 70, "BurnDialog_FontItatic": 0, "BurnDialog_FontWeight": 400,
+            "BurnDialog_Title_FontSize": 91, "BurnDialog_Title_FontItatic": 0,
+            "BurnDialog_Title_FontWeight": 700}
+
+    def place(stem, left, top, width, height=None):
+        keys.update({stem + "_Left": left, stem + "_Top": top, stem + "_Width": width})
+        if height is not None:
+            keys[stem + "_Height"] = height
+    place("StaticText_Msg", 100, 22, 360, 52)
+    place("StaticText_Proogress1", 20, 96, 440, 18)
+    place("Gauage1", 20, 116, 440, 20)
+    place("StaticText_Proogress", 20, 146, 440, 18)
+    place("Gauage", 20, 166, 440, 20)
+    place("StaticText_Time", 20, 212, 220, 18)
+    place("NextDisc", 250, 208, 100)
+    place("Exit", 360, 208, 100)
+    for frame in range(4):
+        out["copynow_%d.png" % (frame + 1)] = turning_disc(frame)
+    out["ok.png"] = end_mark((52, 168, 83), [[(17, 33), (23, 27), (29, 34), (44, 18), (50, 24), (29, 45)]])
+    out["no.png"] = end_mark((200, 52, 52), [[(20, 24), (24, 20), (44, 40), (40, 44)],
+                                             [(40, 20), (44, 24), (24, 44), (20, 40)]])
+    return keys
+
+
+def turning_disc(frame):
+    """The disc with a bright sector at one of four quarter turns."""
+    size = PROGRESS_PICTURE
+    c = Canvas(size, size, PROGRESS_BACKDROP)
+    centre = size / 2
+    c.disc(centre, centre, 26, (206, 214, 226))
+    start = math.pi / 2 * frame
+    sector = [(centre, centre)]
+    for step in range(9):
+        angle = start + step * (math.pi / 3) / 8
+        sector.append((centre + 26 * math.cos(angle), centre - 26 * math.sin(angle)))
+    c.polygon(sector, (250, 252, 255))
+    c.disc(centre, centre, 9, (150, 160, 178))
+    c.disc(centre, centre, 5, PROGRESS_BACKDROP)
+    return c
+
+
+def end_mark(colour, shapes):
+    c = Canvas(PROGRESS_PICTURE, PROGRESS_PICTURE, PROGRESS_BACKDROP)
+    c.disc(PROGRESS_PICTURE / 2, PROGRESS_PICTURE / 2, 26, colour)
+    for shape in shapes:
+        c.polygon(shape, (255, 255, 255))
+    return c
+
+
+SECTIONS = [("Main", main_section), ("PopUp", popup_section), ("MENUEDIT", menuedit_section),
+            ("PROGRESSDLG", progress_section)]
 
 
 def read_sections(path):

@@ -17,6 +17,9 @@
 //   MainDialogPreview.cpp      the inline preview
 //   MainDialogTemplates.cpp    the template panel and the menu choices
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
@@ -138,6 +141,12 @@ public:
 
     // ---- destination (MainDialogDestination.cpp) ---------------------------------------
     void RefreshDst();
+    // The folder chooser and the image file's save dialog; an empty text when the user
+    // cancels. Tests answer them in a subclass.
+    virtual wxString AskDestinationFolder(const wxString& message);
+    virtual wxString AskImageFile(const wxString& presetName);
+    // The free bytes of the volume holding `path`: 0, or -1 when they cannot be measured.
+    virtual int MeasureFreeSpace(const char* path, uint64_t* bytes);
 
     // ---- preview (MainDialogPreview.cpp) -----------------------------------------------
     // Stops a running preview; nothing when none runs. Leaves the previewed row as it is.
@@ -231,6 +240,8 @@ public:
     int m_chosenDriveIndex = 0;
     bool m_pathEntry = false;
     bool m_singleLayer = true;
+    // The listed drives' display names and device names, in list order.
+    std::vector<std::pair<wxString, std::string>> m_listedDrives;
 
     wxFont m_aboutFont;
     CDVDCopyWorker* m_discWorker = nullptr;  // owned
@@ -341,6 +352,19 @@ protected:
     void OnEditMenu(wxCommandEvent& event);
 
 private:
+    // ---- destination and burn helpers (MainDialogDestination.cpp, MainDialogBurn.cpp) ------
+    void FolderChoice();
+    void ImageChoice();
+    // A refused path (too long for the disc worker, or unusable) has been told to the user.
+    bool DestinationFits(const wxString& path);
+    void PutPathEntry(const wxString& path, int mode);
+    // Hands the list's text to the disc worker as the destination.
+    void PassDestination();
+    // Asks until the volume of `folder` has room for twice the job; false when given up.
+    bool HasRoomFor(const std::string& folder);
+    // Puts the listed titles into the project; false (after a message) when one is gone.
+    bool AddRowsToProject();
+
     // Construction's defaults: the disc worker and the project's menu options.
     void Init();
     // Builds the five menus and the language submenu and attaches the menu bar.

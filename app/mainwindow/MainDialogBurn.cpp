@@ -2,12 +2,169 @@
 // project and runs the progress dialog.
 #include "MainDialog.h"
 
-#include "ForceClose.h"
+#include <cstdlib>
+#include <sys/stat.h>
 
-void CMainDialog::OnBurn(wxCommandEvent&) {}
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+#include "AppInfo.h"
+#include "AppPref.h"
+#include "DVDCopyConfig.h"
+#include "DVDCopyWorker.h"
+#include "DiscDestination.h"
+#include "ForceClose.h"
+#include "Language.h"
+#include "ListDataTile.h"
+#include "MessageBox.h"
+#include "ProgressDialog.h"
+#include "TmpFolderWarnDialog.h"
+
+namespace {
+
+constexpr int kSpaceUnknownText = 30191;
+constexpr int kDestinationUnusableText = 30192;
+
+void Tell(wxWindow* parent, int text) { varn_ShowMessageBox(parent, LangText(text), wxEmptyString, wxOK); }
+
+wxString Setting(const char* key) { return g_pref ? g_pref->GetString(key, "DVDConfig", wxEmptyString) : wxString(); }
+
+// A number setting: the decimal digits it starts with; 0 when it starts otherwise.
+long NumberSetting(const char* key) { return std::strtol(Setting(key).utf8_str(), nullptr, 10); }
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+}  // namespace
+
+IForceClose* CMainDialog::ProgressCloser() { return m_progressDialog; }
 
 void CMainDialog::OnMenuBurn(wxCommandEvent& event) { OnBurn(event); }
 
-void CMainDialog::SetParameters() {}
+bool CMainDialog::HasRoomFor(const std::string& folder) {
+    const double needed = 2.0 * m_totalSize * 1073741824.0 / 1000.0;
+    for (;;) {
+        uint64_t free = 0;
+        if (MeasureFreeSpace(folder.c_str(), &free) != 0) {
+            // Nothing known is not room enough: the user decides whether to look again.
+            const wxString text = LangFormat(LangText(kSpaceUnknownText), wxString::FromUTF8(folder.c_str()));
+            if (varn_ShowMessageBox(this, text, wxEmptyString, wxYES_NO) != wxID_YES) return false;
+            continue;
+        }
+        if (needed <= static_cast<double>(free)) return true;
+        CTmpFolderWarnDialog warning(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                     wxDEFAULT_DIALOG_STYLE, static_cast<int>(2.0 * m_totalSize));
+        if (warning.ShowModal() != CTmpFolderWarnDialog::RESULT_RETRY) return false;
+    }
+}
 
-IForceClose* CMainDialog::ProgressCloser() { return nullptr; }
+void CMainDialog::OnBurn(wxCommandEvent&) {
+    if (m_previewRunning) {
+        StopPreview();
+        m_previewedRow = wxTreeItemId();
+    }
+    const std::string temp = CDVDCopyConfig::g_config.GetTempDirectory();
+    if (temp.empty() || !IsFolder(temp)) return Tell(this, CDVDCopyConfig::MISSING_TEMP_FOLDER_MESSAGE);
+    if (m_titleList->GetCount() == 0) return Tell(this, 30110);
+    const wxString destination = m_comboDst->GetValue();
+    if (destination.empty()) return Tell(this, 30171);
+
+    const std::string dvdFolder = CDVDCopyConfig::g_config.GetDvdDirectory();
+    m_discWorker->jobSize = static_cast<uint64_t>(m_totalSize * 1073741824.0 / 1000.0);
+    m_discWorker->sourcePath = dvdFolder;
+    m_discWorker->singleLayer = m_singleLayer;
+
+    if (m_destinationMode == DST_DRIVE) {
+        if (!m_discWorker->RefreshDVDDstAsyn(false, true) && !m_discWorker->CreateWaitDialog(false)) return;
+    } else {
+        if (!HasRoomFor(Utf8(destination.BeforeLast('/')))) return;
+        // The folder chosen earlier may be gone: it is made again, as the choice made it.
+        if (m_discWorker->DestinationType() == DEST_FOLDER) {
+            const std::string folder = m_discWorker->Destination();
+            if (!IsFolder(folder)) mkdir(folder.c_str(), 0777);
+            if (!IsFolder(folder)) return Tell(this, kDestinationUnusableText);
+        }
+    }
+    if (!HasRoomFor(dvdFolder.substr(0, dvdFolder.size() - 1))) return;
+
+    SetParameters();
+    m_project.DeleteAllVideo();
+    if (!AddRowsToProject()) return;
+
+    m_progressDialog = new CProgressDialog(this, CProgressDialog::ID_DIALOG, PRODUCT_TITLE, wxDefaultPosition,
+                                           wxDefaultSize, wxDEFAULT_DIALOG_STYLE, m_discWorker);
+    m_progressDialog->SetProject(&m_project);
+    m_jobFlag = 1;
+    m_progressDialog->ShowModal();
+    m_jobFlag = 0;
+    delete m_progressDialog;
+    m_progressDialog = nullptr;
+    RefreshDst();
+}
+
+bool CMainDialog::AddRowsToProject() {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId row = m_titleList->GetFirstChild(m_listRoot, cookie); row.IsOk();
+         row = m_titleList->GetNextChild(m_listRoot, cookie)) {
+        const wxString path = m_titleList->GetItemText(row, 5);
+        if (!wxFileExists(path)) {
+            const wxString text = LangFormat(LangText(30142), path);
+            varn_ShowMessageBox(this, text.AfterLast('/'), wxEmptyString, wxOK);
+            return false;
+        }
+        auto* data = dynamic_cast<ListDataTile*>(m_titleList->GetItemData(row));
+        if (!data || !data->m_title) continue;
+        const wxString label = m_titleList->GetItemLabelText(row);
+        data->m_title->zoomMode = label == "Letterbox"       ? VIDEO_ZOOM_LETTERBOX
+                                  : label == "Pan and Scan" ? VIDEO_ZOOM_PAN_SCAN
+                                                            : VIDEO_ZOOM_RESIZE;
+        m_project.AddTitle(data->m_title);
+    }
+    return true;
+}
+
+void CMainDialog::SetParameters() {
+    const std::string app = Utf8(g_pref->GetAppDir());
+    // Our child programs get their paths as whole arguments: a blank stays a blank.
+    m_project.SetCmdFolder((app + "/Contents/MacOS").c_str());
+    // A folder destination (chosen now, or again from the list) is built in place; a disc
+    // or an image is built in the temporary DVD folder first.
+    const std::string dvdFolder = m_discWorker->DestinationType() == DEST_FOLDER
+                                      ? std::string(m_discWorker->Destination())
+                                      : CDVDCopyConfig::g_config.GetDvdDirectory();
+    m_project.SetDvdFolder(dvdFolder.c_str());
+    m_project.SetTempFolder(CDVDCopyConfig::g_config.GetVidconvertDirectory().c_str());
+    const wxString name = m_textDvdName->GetValue();
+    m_project.m_dvdName = Utf8(name.empty() ? wxString("My DVD") : name).c_str();
+    m_project.DeleteAllVideo();
+    m_project.m_silenceFile = (app + "/Contents/Resources/MenuTpl/silence.ac3").c_str();
+
+    const MenuChoices& menu = m_menuChoices;
+    if (menu.templateChosen) {
+        m_project.m_hasMenu = true;
+        m_project.SetMenuTplPath(menu.templatePath.utf8_str());
+        m_project.SetMenuMusic(menu.musicOn, menu.musicOn ? static_cast<const char*>(menu.musicPath.utf8_str()) : nullptr);
+        m_project.SetMenuTitle(menu.titleText.empty() ? nullptr : static_cast<const char*>(menu.titleText.utf8_str()));
+        m_project.SetMenuFontCustom(menu.titleColourOn, menu.titleColourOn ? menu.titleColour : 0xFFFFFF, 60);
+        m_project.SetMenuBackPictureCustom(
+            menu.backgroundOn, menu.backgroundOn ? static_cast<const char*>(menu.backgroundPath.utf8_str()) : nullptr);
+    } else {
+        m_project.m_hasMenu = false;
+    }
+
+    m_project.m_chapterMinutes = NumberSetting("addchapter") == 1 ? static_cast<int>(NumberSetting("chapterminutes")) : 0;
+    m_project.m_skipMenu = NumberSetting("skipmenu") == 1;
+    m_project.m_videoFormat = Setting("videoformat") == "NTSC" ? NTSC : PAL;
+    const wxString quality = Setting("videoquality");
+    m_project.SetVideoQuality(quality == "Low"      ? VIDEO_QUALITY_LOW
+                              : quality == "Medium" ? VIDEO_QUALITY_MEDIUM
+                                                    : VIDEO_QUALITY_HIGH);
+    m_project.m_menuSeconds =
+        NumberSetting("videominiature") == 1 ? static_cast<int>(NumberSetting("durationseconds")) : 0;
+    m_project.m_aspect = Setting("aspectration") == "4:3" ? 0 : 1;
+    m_project.m_capacityMB = m_singleLayer ? 4700 : 8500;
+}

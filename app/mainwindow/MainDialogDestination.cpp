@@ -1,12 +1,235 @@
 // The destination list (drives, a folder, an image file) and the disc-size list.
 #include "MainDialog.h"
 
-void CMainDialog::OnProcMsgCdromInfo(wxCusterEvent&) {}
+#include <unistd.h>
+#include <sys/stat.h>
 
-void CMainDialog::SelectDis(wxCommandEvent&) {}
+#include <wx/combobox.h>
+#include <wx/datetime.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 
+#include "AutoTools.h"
+#include "DVDCopyWorker.h"
+#include "Language.h"
+#include "MessageBox.h"
+
+namespace {
+
+constexpr int kFolderEntryText = 30015;
+constexpr int kImageEntryText = 30016;
+constexpr int kNoAccessText = 30129;
+constexpr int kPathTooLongText = 30190;
+
+// A drive the user can write a DVD with.
+bool Listed(const CDROMINFOMINI& record) {
+    if (record.recordWord <= DRIVE_RECORD_VALID_ABOVE) return false;
+    if (!(record.capabilityB & DRIVE_CAP_B_DVD_WRITER)) return false;
+    const uint8_t furtherWrites = DRIVE_CAP_B_DVD_R | DRIVE_CAP_B_DVD_RW | DRIVE_CAP_B_DVD_PLUS_R |
+                                  DRIVE_CAP_B_DVD_PLUS_RW | DRIVE_CAP_B_DVD_R_DL | DRIVE_CAP_B_DVD_PLUS_R_DL;
+    return (record.capabilityA & DRIVE_CAP_A_READ) || (record.capabilityB & furtherWrites);
+}
+
+std::string Field(const char* text, size_t width) { return std::string(text, strnlen(text, width)); }
+
+bool FolderUsable(const wxString& folder) { return access(folder.fn_str(), R_OK | W_OK | X_OK) == 0; }
+
+bool IsFolder(const wxString& path) {
+    struct stat st;
+    return stat(path.fn_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void ShowNoAccess(wxWindow* parent) {
+    wxMessageDialog box(parent, LangText(kNoAccessText), "Message", wxOK);
+    box.ShowModal();
+}
+
+}  // namespace
+
+wxString CMainDialog::AskDestinationFolder(const wxString& message) {
+    wxDirDialog chooser(this, message, wxEmptyString, wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
+    return chooser.ShowModal() == wxID_OK ? chooser.GetPath() : wxString();
+}
+
+wxString CMainDialog::AskImageFile(const wxString& presetName) {
+    wxFileDialog chooser(this, "Save As", wxEmptyString, presetName, "ISO files(*.iso)|*.iso", wxFD_SAVE);
+    return chooser.ShowModal() == wxID_OK ? chooser.GetPath() : wxString();
+}
+
+int CMainDialog::MeasureFreeSpace(const char* path, uint64_t* bytes) { return AutoFreeSpaceByPath(path, bytes); }
+
+void CMainDialog::OnProcMsgCdromInfo(wxCusterEvent&) {
+    CDROMINFOMINI table[DRIVE_TABLE_COUNT];
+    m_discWorker->CopyDriveTable(table);
+    m_listedDrives.clear();
+    for (const CDROMINFOMINI& record : table) {
+        if (record.deviceName[0] == '\0') break;
+        if (!Listed(record)) continue;
+        m_listedDrives.emplace_back(wxString::FromUTF8(Field(record.displayName, sizeof record.displayName)),
+                                    Field(record.deviceName, sizeof record.deviceName));
+    }
+
+    // A folder or image the user chose stays the destination while the drives come and go.
+    const bool keepPath = m_pathEntry && m_destinationMode != DST_DRIVE && !m_destinationEntries.empty() &&
+                          m_destinationEntries[0].Contains("/");
+    const wxString shown = m_comboDst->GetValue();
+    wxArrayString entries;
+    if (keepPath) entries.Add(m_destinationEntries[0]);
+    for (const auto& drive : m_listedDrives) entries.Add(drive.first);
+    entries.Add(LangText(kFolderEntryText));
+    entries.Add(LangText(kImageEntryText));
+    m_destinationEntries = entries;
+    m_comboDst->Clear();
+    m_comboDst->Append(m_destinationEntries);
+
+    if (keepPath) {
+        m_comboDst->SetSelection(0);
+        return;
+    }
+    if (m_listedDrives.empty()) return;
+    // The drive shown stays chosen while it is still there; otherwise the first one.
+    size_t chosen = 0;
+    for (size_t i = 0; i < m_listedDrives.size(); ++i)
+        if (m_listedDrives[i].first == shown) chosen = i;
+    if (!m_burnFolderDialog && !m_burnImageDialog)
+        m_discWorker->SetDstInfo(0, m_listedDrives[chosen].second.c_str());
+    m_comboDst->SetSelection(static_cast<int>(chosen));
+    m_destinationMode = DST_DRIVE;
+    m_chosenDriveIndex = static_cast<int>(chosen);
+}
+
+void CMainDialog::SelectDis(wxCommandEvent&) {
+    const int sel = m_comboDst->GetSelection();
+    if (sel < 0 || sel >= static_cast<int>(m_destinationEntries.size())) return;
+    const wxString entry = m_destinationEntries[sel];
+    const bool folderEntry = entry == LangText(kFolderEntryText);
+    const bool imageEntry = entry == LangText(kImageEntryText);
+    if (sel != 0) {
+        if (!folderEntry && !imageEntry) {
+            m_destinationMode = DST_DRIVE;
+            m_chosenDriveIndex = sel;
+        }
+    } else {
+        m_destinationMode = m_comboDst->GetValue().StartsWith("/") ? DST_PATH_ENTRY : DST_DRIVE;
+        m_chosenDriveIndex = 0;
+    }
+    if (folderEntry) FolderChoice();
+    if (imageEntry) ImageChoice();
+    m_fullRepaint = true;
+    PassDestination();
+}
+
+bool CMainDialog::DestinationFits(const wxString& path) {
+    if (strlen(path.utf8_str()) < CDVDCopyWorker::DESTINATION_PATH_SIZE) return true;
+    varn_ShowMessageBox(this, LangFormat(LangText(kPathTooLongText), path), wxEmptyString, wxOK);
+    return false;
+}
+
+void CMainDialog::FolderChoice() {
+    for (;;) {
+        const wxString folder = AskDestinationFolder(LangText(30111));
+        if (folder.empty()) {
+            if (m_chosenDriveIndex < static_cast<int>(m_destinationEntries.size()))
+                m_comboDst->SetSelection(m_chosenDriveIndex);
+            return;
+        }
+        if (!FolderUsable(folder)) {
+            ShowNoAccess(this);
+            continue;
+        }
+        const wxString name = m_textDvdName->GetValue();
+        wxString target;
+        if (name.empty()) {
+            target = folder + "/" + wxDateTime::Today().Format("%Y%m%d");
+            for (int counter = 1; wxDirExists(target); ++counter) target += wxString::Format("_%d", counter);
+            if (!DestinationFits(target)) continue;
+        } else {
+            target = folder + "/" + name;
+            if (!DestinationFits(target)) continue;
+            if (IsFolder(target) &&
+                varn_ShowMessageBox(this, LangText(30112), wxEmptyString, wxYES_NO) != wxID_YES)
+                continue;
+        }
+        if (!IsFolder(target)) mkdir(target.fn_str(), 0777);
+        PutPathEntry(target, DST_FOLDER);
+        return;
+    }
+}
+
+void CMainDialog::ImageChoice() {
+    for (;;) {
+        const wxString chosen = AskImageFile(m_textDvdName->GetValue());
+        if (chosen.empty()) {
+            if (m_chosenDriveIndex < static_cast<int>(m_destinationEntries.size()))
+                m_comboDst->SetSelection(m_chosenDriveIndex);
+            return;
+        }
+        // The save dialog may already have added the ending; a second one would only
+        // hide the name the user typed.
+        const wxString file = chosen.Lower().EndsWith(".iso") ? chosen : chosen + ".iso";
+        if (!FolderUsable(file.BeforeLast('/'))) {
+            ShowNoAccess(this);
+            continue;
+        }
+        if (!DestinationFits(file)) continue;
+        if (wxFileExists(file) && varn_ShowMessageBox(this, LangText(30113), wxEmptyString, wxYES_NO) != wxID_YES)
+            continue;
+        PutPathEntry(file, DST_IMAGE);
+        return;
+    }
+}
+
+void CMainDialog::PutPathEntry(const wxString& path, int mode) {
+    if (m_pathEntry && !m_destinationEntries.empty() && m_destinationEntries[0].Contains("/"))
+        m_destinationEntries.RemoveAt(0);
+    m_destinationEntries.Insert(path, 0);
+    m_comboDst->Clear();
+    m_comboDst->Append(m_destinationEntries);
+    m_comboDst->SetSelection(0);
+    m_pathEntry = true;
+    m_destinationMode = mode;
+    m_chosenDriveIndex = 0;
+}
+
+// With wx 3.2 a read-only combo box reports a choice as a text change first and then as
+// the selection, and also reports texts the window sets itself: the destination is
+// passed on once, by the selection handler, from the text it leaves.
 void CMainDialog::OnDstChange(wxCommandEvent&) {}
 
-void CMainDialog::SelectSize(wxCommandEvent&) {}
+void CMainDialog::PassDestination() {
+    const wxString text = m_comboDst->GetValue();
+    if (text.empty()) return;
+    int kind = m_destinationMode;
+    if (m_destinationMode == DST_PATH_ENTRY) kind = text.Contains(".iso") ? 2 : 1;
+    if (kind == 0) {
+        // Only a drive of the list is ever taken, by its device name.
+        for (const auto& drive : m_listedDrives)
+            if (drive.first == text) m_discWorker->SetDstInfo(0, drive.second.c_str());
+        return;
+    }
+    m_discWorker->SetDstInfo(kind, text.utf8_str());
+}
 
-void CMainDialog::RefreshDst() {}
+void CMainDialog::SelectSize(wxCommandEvent&) {
+    m_singleLayer = m_comboSize->GetValue() != "D9 8.5G";
+    m_fullRepaint = true;
+    Refresh(true);
+}
+
+void CMainDialog::RefreshDst() {
+    // The user's folder or image stays at the head; otherwise the list waits for drives.
+    const bool keepPath = m_pathEntry && m_destinationMode != DST_DRIVE && !m_destinationEntries.empty() &&
+                          m_destinationEntries[0].Contains("/");
+    wxArrayString entries;
+    entries.Add(keepPath ? m_destinationEntries[0] : wxString());
+    entries.Add(LangText(kFolderEntryText));
+    entries.Add(LangText(kImageEntryText));
+    m_destinationEntries = entries;
+    m_comboDst->Clear();
+    m_comboDst->Append(m_destinationEntries);
+    if (keepPath) m_comboDst->SetSelection(0);
+    m_discWorker->StartCdrmInfo();
+    m_discWorker->accepted = false;
+    m_discWorker->fromWaitDialog = false;
+}

@@ -1,0 +1,220 @@
+// Burn from the main window to a DVD folder, an ISO image and a simulated drive with the
+// real child programs, read back through libdvdread; a stop during the conversion.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include <wx/button.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include "DVDBurnThread.h"
+#include "DiscDestination.h"
+#include "burn_window_fixture.h"
+#include "dvd_authoring.h"
+#include "dvd_checker.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Every process below ours, by the process table: its id and program name.
+std::map<int, std::string> Descendants() {
+    std::map<int, int> parents;
+    std::map<int, std::string> names;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* entry = readdir(proc)) {
+            const int pid = std::atoi(entry->d_name);
+            if (pid <= 0) continue;
+            std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+            std::string line;
+            if (!std::getline(stat, line)) continue;
+            const size_t open = line.find('(');
+            const size_t close = line.rfind(')');
+            if (open == std::string::npos || close == std::string::npos) continue;
+            names[pid] = line.substr(open + 1, close - open - 1);
+            std::istringstream rest(line.substr(close + 2));
+            char state;
+            int ppid;
+            rest >> state >> ppid;
+            parents[pid] = ppid;
+        }
+        closedir(proc);
+    }
+    std::map<int, std::string> found;
+    for (const auto& [pid, ppid] : parents) {
+        for (int up = ppid; up > 1; up = parents.count(up) ? parents[up] : 0) {
+            if (up == getpid()) {
+                found[pid] = names[pid];
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// Watches the progress dialog while Burn's modal loop runs: once the job no longer runs
+// it notes the outcome and presses Exit, as the user would.
+class JobWatcher : public wxTimer {
+public:
+    explicit JobWatcher(CMainDialog* window) : m_window(window) { Start(50); }
+    void Notify() override {
+        CProgressDialog* dialog = m_window->m_progressDialog;
+        if (!dialog) return;
+        if (onTick && onTick(dialog)) return;
+        if (dialog->IsRunning()) return;
+        finished = dialog->Finished();
+        failed = dialog->Failed();
+        message = dialog->MessageLabel()->GetLabel();
+        Stop();
+        wxCommandEvent exit(wxEVT_BUTTON, CProgressDialog::ID_EXIT);
+        dialog->GetEventHandler()->ProcessEvent(exit);
+    }
+    std::function<bool(CProgressDialog*)> onTick;  // true: handled, skip the rest
+    bool finished = false, failed = false;
+    wxString message;
+
+private:
+    CMainDialog* m_window;
+};
+
+enum Kind { kFolder, kImage, kDrive };
+
+struct BurnCase {
+    const char* name;
+    Kind kind;
+    bool pal;
+    bool wide;
+    bool motionMenu;
+};
+
+std::ostream& operator<<(std::ostream& out, const BurnCase& c) { return out << c.name; }
+
+}  // namespace
+
+class BurnEndToEnd : public BurnWindowTest, public testing::WithParamInterface<BurnCase> {};
+
+TEST_P(BurnEndToEnd, ThreeTitlesReadBackAsAuthored) {
+    const BurnCase& c = GetParam();
+    Config(std::string("videoquality=Low\nvideoformat=") + (c.pal ? "PAL" : "NTSC") + "\naspectration=" +
+           (c.wide ? "16:9" : "4:3") + "\nvideominiature=" + (c.motionMenu ? "1" : "0") +
+           "\ndurationseconds=2\ndeletetemp=0\n");
+    if (c.kind == kDrive)
+        Drives("[drive]\nname=Sim Writer\ndevice=s0\nkind=DVD+R\nfree=4700000000\nblank=1\ntarget=" +
+               work.file("disc.img") + "\n");
+    BurnWindow* window = OpenWindow();
+    ClipSpec spec;
+    spec.seconds = 2;
+    spec.rate = c.pal ? "25" : "30000/1001";
+    for (const char* name : {"one.mkv", "two.mkv", "three.mkv"}) AddTitle(window, name, spec);
+    if (c.motionMenu) {
+        window->m_menuChoices.templateChosen = true;
+        window->m_menuChoices.templatePath = wxString::FromUTF8(bundle.menuTplDir() + "/menus/Aurora.menu");
+        window->m_menuChoices.titleText = "Holiday";
+    }
+    std::filesystem::create_directories(work.file("out"));
+    std::string result;
+    if (c.kind == kFolder) {
+        window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
+        Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 2);
+        // Picking the path entry again (mode 4) keeps building into that folder.
+        Choose(window, 0);
+        EXPECT_EQ(DST_PATH_ENTRY, window->m_destinationMode);
+        result = work.file("out/My DVD");
+    } else if (c.kind == kImage) {
+        window->imageAnswers = {wxString::FromUTF8(work.file("out/disc"))};
+        Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 1);
+        result = work.file("out/disc.iso");
+    } else {
+        ASSERT_EQ("Sim Writer", window->m_comboDst->GetValue());
+        result = work.file("disc.img");
+    }
+    window->m_textDvdName->SetValue("My DVD");
+
+    JobWatcher watcher(window);
+    PressBurn(window);
+    EXPECT_TRUE(watcher.finished) << watcher.message;
+    EXPECT_EQ(nullptr, window->m_progressDialog);
+
+    const DvdContents dvd = ReadDvd(result);
+    ASSERT_TRUE(dvd.ok) << dvd.error << " in " << result;
+    ASSERT_EQ(3u, dvd.titles.size());
+    for (const DvdTitle& title : dvd.titles) {
+        EXPECT_NEAR(2.0, title.seconds, 0.6);
+        EXPECT_EQ(c.pal, title.pal);
+        EXPECT_EQ(c.wide, title.wide);
+    }
+    if (c.motionMenu) {
+        ASSERT_FALSE(dvd.menus.empty());
+        EXPECT_GT(dvd.menus[0].seconds, 1.0) << "a moving menu plays for a while";
+        EXPECT_GE(dvd.firstMenuButtons.size(), 3u) << "one button per title";
+    } else {
+        EXPECT_TRUE(dvd.firstMenuButtons.empty());
+    }
+    EXPECT_TRUE(Descendants().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, BurnEndToEnd,
+                         testing::Values(BurnCase{"FolderPalWideMotionMenu", kFolder, true, true, true},
+                                         BurnCase{"ImageNtscNarrowNoMenu", kImage, false, false, false},
+                                         BurnCase{"DriveNtscNarrowNoMenu", kDrive, false, false, false}),
+                         [](const testing::TestParamInfo<BurnCase>& info) { return std::string(info.param.name); });
+
+// The user stops the job while a title is being converted: the question is the build's,
+// Yes ends everything at once and leaves nothing half-built; another DVD is untouched.
+TEST_F(BurnWindowTest, ExitDuringTheConversionStopsEverythingAtOnce) {
+    Config("videoquality=High\nvideoformat=PAL\naspectration=4:3\ndeletetemp=0\n");
+    std::string log;
+    std::filesystem::create_directories(work.file("earlier-work"));
+    ASSERT_TRUE(AuthorDvdFolder(work.file("earlier-work"), work.file("earlier"), DvdClipSpec{}, &log)) << log;
+    auto snapshot = [&] {
+        std::string listing;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(work.file("earlier")))
+            listing += entry.path().string() + " " + std::to_string(entry.is_regular_file() ? entry.file_size() : 0) +
+                       " " + std::to_string(entry.last_write_time().time_since_epoch().count()) + "\n";
+        return listing;
+    };
+    const std::string before = snapshot();
+
+    BurnWindow* window = OpenWindow();
+    ClipSpec spec;
+    spec.width = 720;
+    spec.height = 576;
+    spec.seconds = 60;
+    AddTitle(window, "long.mkv", spec);
+    std::filesystem::create_directories(work.file("out"));
+    window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
+    window->m_textDvdName->SetValue("Stopped");
+    Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 2);
+
+    JobWatcher watcher(window);
+    Clock::time_point pressed;
+    bool exitPressed = false;
+    watcher.onTick = [&](CProgressDialog* dialog) {
+        if (exitPressed) return true;
+        bool converting = false;
+        for (const auto& [pid, name] : Descendants()) converting |= name == "ffmpeg";
+        if (!converting) return false;
+        wxMilliSleep(500);  // the converter is at work
+        boxes.script = {wxID_YES};
+        exitPressed = true;
+        pressed = Clock::now();
+        wxCommandEvent exit(wxEVT_BUTTON, CProgressDialog::ID_EXIT);
+        dialog->GetEventHandler()->ProcessEvent(exit);
+        return true;
+    };
+    PressBurn(window);
+    const auto stopped = Clock::now();
+    watcher.Stop();
+    ASSERT_TRUE(exitPressed);
+    EXPECT_LT(stopped - pressed, std::chrono::seconds(2));
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_EQ(MessageBoxText(LangText(30147)), boxes.texts.back());
+    EXPECT_TRUE(Descendants().empty()) << "no child program outlives the stop";
+    const std::string folder = work.file("out/Stopped/VIDEO_TS");
+    EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder));
+    EXPECT_EQ(before, snapshot());
+}

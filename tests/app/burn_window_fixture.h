@@ -1,0 +1,168 @@
+#pragma once
+// The real main window with the build's child programs in its test bundle, simulated
+// drives for the disc agent, and the folder chooser, the image save dialog and the
+// free-space measurement answered by the test. Titles are put into the list as the add
+// command leaves them; the Burn button and the destination list are driven through
+// their events.
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include "DVDCopyConfig.h"
+#include "DVDCopyWorker.h"
+#include "EffectText.h"
+#include "ListDataTile.h"
+#include "MessageBox.h"
+#include "ProgressDialog.h"
+#include "main_window_fixture.h"
+#include "media_fixtures.h"
+
+class BurnWindow : public CMainDialog {
+public:
+    using CMainDialog::CMainDialog;
+    using CMainDialog::OnProcMsgCdromInfo;
+
+    // Each chooser call takes the next answer (an empty one cancels).
+    std::deque<wxString> folderAnswers, imageAnswers;
+    int folderAsks = 0;
+    // Free bytes by folder; a folder not listed is measured for real.
+    std::map<std::string, int64_t> freeBytes;  // -1: cannot be measured
+
+    wxString AskDestinationFolder(const wxString&) override {
+        ++folderAsks;
+        return Next(folderAnswers);
+    }
+    wxString AskImageFile(const wxString&) override { return Next(imageAnswers); }
+    int MeasureFreeSpace(const char* path, uint64_t* bytes) override {
+        auto it = freeBytes.find(path);
+        if (it == freeBytes.end()) return CMainDialog::MeasureFreeSpace(path, bytes);
+        if (it->second < 0) return -1;
+        *bytes = static_cast<uint64_t>(it->second);
+        return 0;
+    }
+
+private:
+    static wxString Next(std::deque<wxString>& answers) {
+        if (answers.empty()) return wxString();
+        wxString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// Records every modal dialog (class and message) and answers message boxes from a
+// script (No once it has run out); other dialogs are shown and run as they are.
+class BoxAnswers : public wxModalDialogHook {
+public:
+    BoxAnswers() { Register(); }
+    ~BoxAnswers() override { Unregister(); }
+    std::deque<int> script;
+    std::vector<wxString> classes, texts;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        classes.push_back(dialog->GetClassInfo()->GetClassName());
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        texts.push_back(box ? box->GetMessage() : wxString());
+        if (!box && classes.back() != "CTmpFolderWarnDialog") return wxID_NONE;  // shown for real
+        if (script.empty()) return box ? wxID_NO : -1;
+        const int answer = script.front();
+        script.pop_front();
+        return answer;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class BurnWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        const std::string tools = BuildBundleDir() + "/Contents/MacOS";
+        for (const auto& entry : std::filesystem::directory_iterator(tools)) {
+            const std::string link = bundle.appDir() + "/Contents/MacOS/" + entry.path().filename().string();
+            if (!std::filesystem::exists(std::filesystem::symlink_status(link)))
+                std::filesystem::create_symlink(entry.path(), link);
+        }
+        setenv("MAVELIN_DISCAGENT_SIM", work.file("drives.txt").c_str(), 1);
+        Drives("");
+    }
+    void TearDown() override {
+        delete g_MainDC;
+        g_MainDC = nullptr;
+        MainWindowTest::TearDown();
+        unsetenv("MAVELIN_DISCAGENT_SIM");
+    }
+
+    void Drives(const std::string& description) { WriteWholeFile(work.file("drives.txt"), description); }
+    void Config(const std::string& dvdConfig) {
+        bundle.writeConfig("[DVDConfig]\nlanguage=English\ntemp=" + work.path() + "\n" + dvdConfig);
+    }
+
+    // Opens the window and waits until its first drive query has filled the list.
+    BurnWindow* OpenWindow() {
+        BurnWindow* window = Open<BurnWindow>();
+        g_MainDC = new wxClientDC(window);
+        CDVDCopyConfig::g_config.GetTempDirectory();
+        EXPECT_TRUE(PumpUntil([&] { return !window->m_destinationEntries[0].empty(); }));
+        return window;
+    }
+
+    static void Pump() {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+    template <typename Done>
+    static bool PumpUntil(Done done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            Pump();
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // A clip made now, listed as the add command lists it.
+    void AddTitle(BurnWindow* window, const std::string& name, const ClipSpec& spec, const char* label = "Letterbox") {
+        const std::string path = work.file(name);
+        std::string log;
+        ASSERT_TRUE(MakeClip(path, spec, &log)) << log;
+        TitleFile* title = dvdSimpleProject::OpenTitle(path.c_str());
+        ASSERT_NE(nullptr, title);
+        const wxTreeItemId row = window->m_titleList->AppendItem(window->m_listRoot, wxString::FromUTF8(title->displayName.c_str()));
+        window->m_titleList->SetItemText(row, 5, wxString::FromUTF8(path));
+        window->m_titleList->SetItemLabelText(row, label);
+        window->m_titleList->SetItemData(row, new ListDataTile(title));
+        window->m_totalSize +=
+            CMainDialog::CalcGByteSize(dvdSimpleProject::CaculateTitleSize(VIDEO_QUALITY_HIGH, title));
+    }
+
+    // Picks entry `index` of the destination list as a user does: wx 3.2 sends the text
+    // change first, then the selection.
+    static void Choose(BurnWindow* window, int index) {
+        window->m_comboDst->SetSelection(index);
+        for (wxEventType type : {wxEVT_TEXT, wxEVT_COMBOBOX}) {
+            wxCommandEvent event(type, ID_COMBO_DST);
+            event.SetEventObject(window->m_comboDst);
+            event.SetInt(index);
+            event.SetString(window->m_comboDst->GetValue());
+            window->GetEventHandler()->ProcessEvent(event);
+        }
+    }
+    static void PressBurn(BurnWindow* window) {
+        wxCommandEvent burn(wxEVT_BUTTON, ID_BUTTON_BURN);
+        window->GetEventHandler()->ProcessEvent(burn);
+    }
+
+    BoxAnswers boxes;
+};

@@ -1,0 +1,163 @@
+// The destination list over simulated drives (the real disc agent): which drives are
+// listed, folder and image choices, paths that do not fit, and the free-space checks of
+// Burn.
+#include <gtest/gtest.h>
+
+#include <wx/datetime.h>
+
+#include "DiscDestination.h"
+#include "TmpFolderWarnDialog.h"
+#include "burn_window_fixture.h"
+
+namespace {
+
+const char* const kReaderThenWriter =
+    "[drive]\nname=Sim Reader\ndevice=r0\nwriter=0\nkind=DVD+R\nfree=4700000000\nblank=1\n"
+    "[drive]\nname=Sim Writer\ndevice=w1\nkind=DVD+R\nfree=4700000000\nblank=1\n";
+
+int FolderEntry(BurnWindow* window) { return static_cast<int>(window->m_destinationEntries.size()) - 2; }
+int ImageEntry(BurnWindow* window) { return static_cast<int>(window->m_destinationEntries.size()) - 1; }
+
+}  // namespace
+
+TEST_F(BurnWindowTest, OnlyAWriterIsListedAndTaken) {
+    Drives(kReaderThenWriter);
+    BurnWindow* window = OpenWindow();
+    ASSERT_EQ(3u, window->m_destinationEntries.size());
+    EXPECT_EQ("Sim Writer", window->m_destinationEntries[0]);
+    EXPECT_EQ("Sim Writer", window->m_comboDst->GetValue());
+    EXPECT_EQ(DST_DRIVE, window->m_destinationMode);
+    EXPECT_EQ(DEST_DRIVE, window->m_discWorker->DestinationType());
+    EXPECT_STREQ("w1", window->m_discWorker->Destination()) << "the drive shown, not the table's first";
+}
+
+TEST_F(BurnWindowTest, AFolderChoiceIsAskedOnceAndSurvivesEveryDriveListRefresh) {
+    Drives(kReaderThenWriter);
+    BurnWindow* window = OpenWindow();
+    std::filesystem::create_directories(work.file("out"));
+    window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
+    Choose(window, FolderEntry(window));
+    EXPECT_EQ(1, window->folderAsks) << "one choice, one chooser";
+    const wxString target = wxString::FromUTF8(work.file("out/My DVD"));
+    EXPECT_TRUE(std::filesystem::is_directory(work.file("out/My DVD")));
+    EXPECT_EQ(target, window->m_comboDst->GetValue());
+    EXPECT_EQ(DST_FOLDER, window->m_destinationMode);
+    EXPECT_EQ(DEST_FOLDER, window->m_discWorker->DestinationType());
+
+    wxCusterEvent listed(wxEVT_COMMAND_CUSTEREVENT, EVT_DRIVE_LIST_READY);
+    window->OnProcMsgCdromInfo(listed);
+    window->RefreshDst();
+    ASSERT_TRUE(PumpUntil([&] { return window->m_destinationEntries.size() == 4; }));
+    EXPECT_EQ(target, window->m_destinationEntries[0]);
+    EXPECT_EQ("Sim Writer", window->m_destinationEntries[1]);
+    EXPECT_EQ(target, window->m_comboDst->GetValue());
+    EXPECT_EQ(DST_FOLDER, window->m_destinationMode);
+    EXPECT_EQ(DEST_FOLDER, window->m_discWorker->DestinationType());
+    EXPECT_EQ(work.file("out/My DVD"), window->m_discWorker->Destination());
+
+    // The same folder picked again from the head of the list, and a drive picked after.
+    Choose(window, 0);
+    EXPECT_EQ(DST_PATH_ENTRY, window->m_destinationMode);
+    EXPECT_EQ(DEST_FOLDER, window->m_discWorker->DestinationType());
+    Choose(window, 1);
+    EXPECT_EQ(DST_DRIVE, window->m_destinationMode);
+    EXPECT_STREQ("w1", window->m_discWorker->Destination());
+    EXPECT_EQ(1, window->folderAsks);
+}
+
+TEST_F(BurnWindowTest, APathThatDoesNotFitIsRefusedNeverCut) {
+    BurnWindow* window = OpenWindow();
+    const std::string folder = work.path();
+    struct Case {
+        bool image;
+        size_t length;  // bytes of the whole destination path
+        bool taken;
+    } cases[] = {{false, 99, true}, {false, 100, false}, {false, 180, false},
+                 {true, 99, true},  {true, 100, false}};
+    for (const Case& c : cases) {
+        const std::string name(c.length - folder.size() - 1 - (c.image ? 4 : 0), 'n');
+        boxes.texts.clear();
+        const wxString before = window->m_comboDst->GetValue();
+        if (c.image) {
+            window->imageAnswers = {wxString::FromUTF8(folder + "/" + name)};
+            Choose(window, ImageEntry(window));
+        } else {
+            window->m_textDvdName->SetValue(wxString::FromUTF8(name));
+            window->folderAnswers = {wxString::FromUTF8(folder)};
+            Choose(window, FolderEntry(window));
+        }
+        const std::string path = folder + "/" + name + (c.image ? ".iso" : "");
+        EXPECT_EQ(c.taken, window->m_comboDst->GetValue() == wxString::FromUTF8(path)) << c.length;
+        EXPECT_EQ(c.taken, window->m_discWorker->Destination() == path) << c.length;
+        EXPECT_EQ(c.taken ? 0u : 1u, boxes.texts.size()) << c.length;
+        if (!c.taken) {
+            EXPECT_TRUE(boxes.texts[0].Contains(wxString::FromUTF8(path))) << "the user sees the whole path";
+            EXPECT_FALSE(std::filesystem::exists(path));
+            EXPECT_EQ(before, window->m_comboDst->GetValue());
+        }
+    }
+}
+
+TEST_F(BurnWindowTest, ImageAndFolderNames) {
+    BurnWindow* window = OpenWindow();
+    const std::string out = work.file("out");
+    std::filesystem::create_directories(out);
+    struct Case {
+        const char* answer;
+        const char* file;
+    } images[] = {{"disc", "disc.iso"}, {"disc.iso", "disc.iso"}, {"disc.ISO", "disc.ISO"}, {"a.b", "a.b.iso"}};
+    for (const Case& c : images) {
+        window->imageAnswers = {wxString::FromUTF8(out + "/" + c.answer)};
+        Choose(window, ImageEntry(window));
+        EXPECT_EQ(wxString::FromUTF8(out + "/" + c.file), window->m_comboDst->GetValue()) << c.answer;
+        EXPECT_EQ(DEST_ISO_FILE, window->m_discWorker->DestinationType());
+    }
+    // Without a DVD name the folder is named by the date, never over an existing one.
+    const std::string date = std::string(wxDateTime::Today().Format("%Y%m%d").utf8_str());
+    std::filesystem::create_directories(out + "/" + date);
+    std::filesystem::create_directories(out + "/" + date + "_1");
+    window->m_textDvdName->SetValue("");
+    window->folderAnswers = {wxString::FromUTF8(out)};
+    Choose(window, FolderEntry(window));
+    EXPECT_EQ(wxString::FromUTF8(out + "/" + date + "_1_2"), window->m_comboDst->GetValue());
+    EXPECT_TRUE(std::filesystem::is_directory(out + "/" + date + "_1_2"));
+    EXPECT_EQ(3u, window->m_destinationEntries.size()) << "one path entry at the head";
+}
+
+TEST_F(BurnWindowTest, BurnWantsRoomForTwiceTheJobInBothFolders) {
+    BurnWindow* window = OpenWindow();
+    ClipSpec spec;
+    spec.seconds = 1;
+    AddTitle(window, "a.mkv", spec);
+    const std::string out = work.file("out");
+    std::filesystem::create_directories(out);
+    window->folderAnswers = {wxString::FromUTF8(out)};
+    Choose(window, FolderEntry(window));
+    window->m_totalSize = 4000;  // needs 8,589,934,592 free bytes
+    const int64_t enough = 8589934592;
+    const std::string temp = work.file("dvd");
+
+    struct Case {
+        int64_t destination, dvd;      // free bytes; -1: cannot be measured
+        std::vector<int> answers;      // to the boxes and warnings, in order
+        std::vector<wxString> shown;   // what was shown, in order
+    } cases[] = {
+        {-1, enough, {wxID_NO}, {"wxMessageDialog"}},
+        {enough - 1, enough, {CTmpFolderWarnDialog::RESULT_CANCEL}, {"CTmpFolderWarnDialog"}},
+        {enough, enough - 1, {wxID_CLOSE}, {"CTmpFolderWarnDialog"}},
+        {enough, -1, {wxID_YES, wxID_NO}, {"wxMessageDialog", "wxMessageDialog"}},
+        {enough - 1, enough, {CTmpFolderWarnDialog::RESULT_RETRY, CTmpFolderWarnDialog::RESULT_CANCEL},
+         {"CTmpFolderWarnDialog", "CTmpFolderWarnDialog"}},
+    };
+    for (const Case& c : cases) {
+        window->freeBytes = {{out, c.destination}, {temp, c.dvd}};
+        boxes.classes.clear();
+        boxes.texts.clear();
+        boxes.script.assign(c.answers.begin(), c.answers.end());
+        PressBurn(window);
+        EXPECT_EQ(c.shown, boxes.classes) << c.destination << " " << c.dvd;
+        if (c.destination < 0 || c.dvd < 0)
+            EXPECT_TRUE(boxes.texts[0].Contains(wxString::FromUTF8(c.destination < 0 ? out : temp)));
+        EXPECT_EQ(nullptr, window->m_progressDialog);
+    }
+}
