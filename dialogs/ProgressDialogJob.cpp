@@ -26,10 +26,20 @@ void CProgressDialog::SetProject(dvdSimpleProject* project) {
     m_thread->Start();
 }
 
-void CProgressDialog::SetTaskInfo(const wxString& text) { m_task->SetLabel(text); }
-void CProgressDialog::SetTotalPos(int percent) { m_overall->SetValue(percent); }
-void CProgressDialog::SetCurrentTaskInfo(const wxString& text) { m_subTask->SetLabel(text); }
-void CProgressDialog::SetCurrentPos(int percent) { m_current->SetValue(percent); }
+// A tool reports its progress many times a second, mostly unchanged: only a change is
+// drawn, so the event loop stays free for the user.
+void CProgressDialog::SetTaskInfo(const wxString& text) {
+    if (m_task->GetLabel() != text) m_task->SetLabel(text);
+}
+void CProgressDialog::SetTotalPos(int percent) {
+    if (m_overall->GetValue() != percent) m_overall->SetValue(percent);
+}
+void CProgressDialog::SetCurrentTaskInfo(const wxString& text) {
+    if (m_subTask->GetLabel() != text) m_subTask->SetLabel(text);
+}
+void CProgressDialog::SetCurrentPos(int percent) {
+    if (m_current->GetValue() != percent) m_current->SetValue(percent);
+}
 
 void CProgressDialog::WaitDialog() { PostCusterEvent(this, EVT_WAIT_FOR_DISC, 0); }
 

@@ -90,7 +90,8 @@ private:
 
 struct WindowFigures {
     double seconds = -1;
-    double longestIdleGapMs = 0;
+    double longestIdleGapMs = 0;  // from the press of Burn to its return
+    double longestJobGapMs = 0;   // while the progress dialog shows the job
 };
 
 WindowFigures WindowJob(const TestBundle& bundle, const std::string& source, const std::string& work) {
@@ -128,11 +129,24 @@ WindowFigures WindowJob(const TestBundle& bundle, const std::string& source, con
     window->GetEventHandler()->ProcessEvent(choose);
 
     Clock::time_point lastIdle = Clock::now();
-    double longestGap = 0;
+    bool shownIdleSeen = false;
+    double longestGap = 0, longestShownGap = 0;
+    Clock::time_point gapEnd, jobGapEnd;
     bool measuring = false;
     auto onIdle = [&](wxIdleEvent& event) {
         const Clock::time_point now = Clock::now();
-        if (measuring) longestGap = std::max(longestGap, Seconds(now - lastIdle) * 1000);
+        const double gap = Seconds(now - lastIdle) * 1000;
+        if (measuring && gap > longestGap) {
+            longestGap = gap;
+            gapEnd = now;
+        }
+        // Once the progress dialog is up and its first idle has passed: the job itself.
+        if (measuring && window->m_progressDialog && window->m_progressDialog->IsShown() && shownIdleSeen &&
+            gap > longestShownGap) {
+            longestShownGap = gap;
+            jobGapEnd = now;
+        }
+        if (window->m_progressDialog && window->m_progressDialog->IsShown()) shownIdleSeen = true;
         lastIdle = now;
         event.Skip();
     };
@@ -150,9 +164,12 @@ WindowFigures WindowJob(const TestBundle& bundle, const std::string& source, con
     waker.Stop();
     wxTheApp->Unbind(wxEVT_IDLE, onIdle);
 
+    printf("  longest gap ended %.2f s after Burn was pressed; the job finished after %.2f s, Burn returned "
+           "after %.2f s; the job's longest gap ended after %.2f s\n", Seconds(gapEnd - start), Seconds(watcher.end - start), Seconds(Clock::now() - start), Seconds(jobGapEnd - start));
     WindowFigures figures;
     if (watcher.finished) figures.seconds = Seconds(watcher.end - start);
     figures.longestIdleGapMs = longestGap;
+    figures.longestJobGapMs = longestShownGap;
     window->Destroy();
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
@@ -197,7 +214,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s\n", log.c_str());
         return 1;
     }
-    std::vector<double> ratios, gaps;
+    std::vector<double> ratios, gaps, jobGaps;
     for (int round = 1; round <= rounds; ++round) {
         const double bare = BarePipeline(source, bundle.root() + "/bare");
         const WindowFigures window = WindowJob(bundle, source, bundle.root() + "/window");
@@ -207,12 +224,14 @@ int main(int argc, char** argv) {
         }
         ratios.push_back(window.seconds / bare);
         gaps.push_back(window.longestIdleGapMs);
-        printf("round %d: bare %.2f s, Burn to finished %.2f s (x%.3f), longest idle gap %.0f ms\n", round, bare,
-               window.seconds, ratios.back(), window.longestIdleGapMs);
+        jobGaps.push_back(window.longestJobGapMs);
+        printf("round %d: bare %.2f s, Burn to finished %.2f s (x%.3f), longest idle gap %.0f ms "
+               "(%.0f ms while the dialog shows the job)\n",
+               round, bare, window.seconds, ratios.back(), window.longestIdleGapMs, window.longestJobGapMs);
     }
     printf("wall-time ratio Burn / bare (median of %d): %.3f (goal <= 1.3)\n", rounds, Median(ratios));
-    printf("longest idle gap (worst of %d): %.0f ms (goal < 100 ms)\n", rounds,
-           *std::max_element(gaps.begin(), gaps.end()));
+    printf("longest idle gap (worst of %d): %.0f ms (goal < 100 ms); while the dialog shows the job: %.0f ms\n",
+           rounds, *std::max_element(gaps.begin(), gaps.end()), *std::max_element(jobGaps.begin(), jobGaps.end()));
     wxEntryCleanup();
     return 0;
 }
