@@ -154,7 +154,8 @@ TEST_P(BurnEndToEnd, ThreeTitlesReadBackAsAuthored) {
     } else {
         EXPECT_TRUE(dvd.firstMenuButtons.empty());
     }
-    EXPECT_TRUE(Descendants().empty());
+    // The job's tools are gone; the fresh drive query after the job ends on its own.
+    EXPECT_TRUE(PumpUntil([] { return Descendants().empty(); }, std::chrono::seconds(30)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, BurnEndToEnd,
