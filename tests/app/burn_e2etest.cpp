@@ -219,3 +219,4 @@ TEST_F(BurnWindowTest, ExitDuringTheConversionStopsEverythingAtOnce) {
     EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder));
     EXPECT_EQ(before, snapshot());
 }
+

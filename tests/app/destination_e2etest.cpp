@@ -156,8 +156,9 @@ TEST_F(BurnWindowTest, BurnWantsRoomForTwiceTheJobInBothFolders) {
         boxes.script.assign(c.answers.begin(), c.answers.end());
         PressBurn(window);
         EXPECT_EQ(c.shown, boxes.classes) << c.destination << " " << c.dvd;
-        if (c.destination < 0 || c.dvd < 0)
+        if (c.destination < 0 || c.dvd < 0) {
             EXPECT_TRUE(boxes.texts[0].Contains(wxString::FromUTF8(c.destination < 0 ? out : temp)));
+        }
         EXPECT_EQ(nullptr, window->m_progressDialog);
     }
 }
