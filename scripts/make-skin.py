@@ -263,6 +263,12 @@ def glyph_play(c, w, h, ink, o):
     c.polygon([(cx - 4, cy - 7), (cx - 4, cy + 7), (cx + 7, cy)], ink)
 
 
+def glyph_pause(c, w, h, ink, o):
+    cx, cy = w / 2 + o, h / 2 + o
+    c.rounded(cx - 6, cy - 7, cx - 2, cy + 7, 1, ink)
+    c.rounded(cx + 2, cy - 7, cx + 6, cy + 7, 1, ink)
+
+
 def glyph_stop(c, w, h, ink, o):
     cx, cy = w / 2 + o, h / 2 + o
     c.rounded(cx - 6, cy - 6, cx + 6, cy + 6, 2, ink)
@@ -451,6 +457,7 @@ def draw_main_pictures(out, keys, bar_w, bar_h, mark_w):
     button_set(out, "FileView", *TOOL, glyph_lines)
     button_set(out, "burn", 276, 40, glyph_disc, ACCENT_STATES, radius=8)
     button_set(out, "play", *PLAYER, glyph_play)
+    button_set(out, "pause", *PLAYER, glyph_pause)
     button_set(out, "stop", *PLAYER, glyph_stop)
     button_set(out, "previous", *PLAYER, glyph_skip(False))
     button_set(out, "next", *PLAYER, glyph_skip(True))

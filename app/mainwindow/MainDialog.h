@@ -16,6 +16,7 @@
 //   MainDialogCommands.cpp     burn-folder/image dialogs, preferences, About, help
 //   MainDialogPreview.cpp      the inline preview
 //   MainDialogTemplates.cpp    the template panel and the menu choices
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -29,6 +30,7 @@
 #include <wx/treebase.h>
 
 #include "CusterEvent.h"
+#include "MenuChoices.h"
 #include "MainDialogIds.h"
 #include "TreeList.h"
 #include "dvdSimpleProject.h"
@@ -53,19 +55,6 @@ namespace VARNHOLT {
 class wxVarnListCtrl;
 }
 
-// The menu template and its options, kept by the window, edited by the menu editor and
-// handed to the project by Burn.
-struct MenuChoices {
-    bool templateChosen = false;
-    wxString templatePath;
-    bool musicOn = false;
-    wxString musicPath;
-    bool backgroundOn = false;
-    wxString backgroundPath;
-    bool titleColourOn = false;
-    uint32_t titleColour = 0;  // 0x00BBGGRR
-    wxString titleText;
-};
 
 // The destination list's modes.
 enum DestinationMode { DST_DRIVE = 0, DST_FOLDER = 1, DST_IMAGE = 2, DST_PATH_ENTRY = 4 };
@@ -153,10 +142,19 @@ public:
     int StopPreview();
     // The player's refresh callback; runs on the preview thread.
     static void staticPlayView(void* window);
+    // Starts the preview thread on the title (the slider range stays as it is); false
+    // when the thread cannot start.
+    bool StartPreview(TitleFile* title);
+    // Stops the player, joins its thread and only then frees the player; nothing when no
+    // thread exists. Late notices of the ended preview are dropped from then on.
+    void EndPreviewThread();
 
     // ---- template panel (MainDialogTemplates.cpp) --------------------------------------
     // Fills the template list and the template arrays from the installed templates.
     void FillTemplateList();
+    // The picture scaled into the menu preview rectangle; invalid when there is none.
+    wxBitmap FittedMenuPreview(const wxImage& picture) const;
+    void ShowMenuPreview(const wxImage& picture);
 
     // ---- what tests and the other parts read ----------------------------------------------
     wxTreeListCtrl* TitleList() const { return m_titleList; }
@@ -261,6 +259,9 @@ public:
     wxBitmap m_previewFrame;
     bool m_framePending = false;
     bool m_fullRepaint = false;
+    // Counts previews; each notice carries the number of the preview that posted it.
+    // Changed on the main thread only while no preview thread runs.
+    std::atomic<long> m_previewNumber{0};
 
     double m_totalSize = 0.0;  // thousandths of a GiB
 
@@ -345,6 +346,9 @@ protected:
     void OnBnClickedPrevious(wxCommandEvent& event);
     void OnSlider(wxScrollEvent& event);
     void OnProcMsgPlayView(wxCusterEvent& event);
+    void ShowPlayButton(bool playing);
+    void PreviewNeighbour(bool next);
+    void CopyFrameToWindow();
 
     // ---- template panel --------------------------------------------------------------------
     void OnSelectTemplateMenu(wxCommandEvent& event);

@@ -134,6 +134,8 @@ bool CMainDialog::InitSkin() {
 }
 
 CMainDialog::~CMainDialog() {
+    // The preview thread posts to this window and draws into the player's picture.
+    EndPreviewThread();
     if (m_titleList) {
         m_titleList->SetImageList(nullptr);
         if (m_listRoot.IsOk()) m_titleList->DeleteChildren(m_listRoot);
@@ -162,6 +164,7 @@ void CMainDialog::OnCloseEvent(wxCloseEvent& event) {
             return;
         }
     }
+    StopPreview();
     Destroy();
 }
 

@@ -2,6 +2,7 @@
 #include "avp_player.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "MediaInputOpen.h"
@@ -17,6 +18,8 @@ std::atomic<bool> g_sdl_started{false};
 // Orders the creation of the stream by the player thread against its teardown by
 // avp_stop on the GUI thread.
 std::mutex g_stream_lifecycle;
+// The surface's pixels, owned here: SDL cannot be told the row length of its own.
+unsigned char* g_pixels = nullptr;
 
 void destroy_locks() {
     if (surface_mutex) SDL_DestroyMutex(surface_mutex);
@@ -39,10 +42,16 @@ SDL_Surface* avp_init(int width, int height) {
     surface_mutex = SDL_CreateMutex();
     capture_mutex = SDL_CreateMutex();
     if (!surface_mutex || !capture_mutex) return nullptr;
+    // SDL's software YUV drawing into a 24-bit surface steps from row to row by whole
+    // pixels (pitch / 3 of them), so a pitch that is not a multiple of 3 (854 pixels:
+    // 2562 bytes padded to 2564) shears the picture. Rows padded to a multiple of 12
+    // bytes are whole pixels and stay 4-byte aligned.
+    if (width <= 0 || height <= 0) return nullptr;
+    const int pitch = (width * 3 + 11) / 12 * 12;
+    g_pixels = static_cast<unsigned char*>(calloc(static_cast<size_t>(pitch), static_cast<size_t>(height)));
+    if (!g_pixels) return nullptr;
     // Blue in the lowest byte: the bytes of a pixel read blue, green, red.
-    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xFF0000, 0x00FF00,
-                                  0x0000FF, 0);
-    if (screen) SDL_FillRect(screen, nullptr, 0);
+    screen = SDL_CreateRGBSurfaceFrom(g_pixels, width, height, 24, pitch, 0xFF0000, 0x00FF00, 0x0000FF, 0);
     return screen;
 }
 
@@ -77,6 +86,9 @@ int avp_stop() {
 int avp_deinit() {
     if (screen) SDL_FreeSurface(screen);
     screen = nullptr;
+    // The surface only borrowed its pixels.
+    free(g_pixels);
+    g_pixels = nullptr;
     free_capture_copy();
     destroy_locks();
     if (g_sdl_started) stop_sdl();

@@ -15,7 +15,8 @@ struct SDL_Surface;
 typedef void (*AvpCallback)(void* arg);
 
 // Starts SDL and creates the offscreen surface of width x height pixels, 3 bytes a
-// pixel in the order blue, green, red, each row padded to a multiple of 4 bytes.
+// pixel in the order blue, green, red, each row padded to a multiple of 12 bytes (4-byte
+// aligned and whole pixels, see avp_pitch).
 // Returns the surface, or null when SDL or the surface cannot be made ("Could not
 // initialize SDL - ..." on standard error); avp_deinit still follows.
 SDL_Surface* avp_init(int width, int height);

@@ -88,11 +88,21 @@ TEST(PlayerCapture, NothingIsWrittenBeforeAPictureWasShown) {
     avp_deinit();
 }
 
-TEST(PlayerSurface, RowsArePaddedToFourBytes) {
+// SDL draws a picture into a 24-bit surface row by row in whole pixels: a row of a
+// length that is no multiple of 3 would shear it.
+TEST(PlayerSurface, RowsArePaddedToFourBytesInWholePixels) {
+    for (int width : {1, 854, 320}) {
+        ASSERT_NE(avp_init(width, 3), nullptr);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->pitch % 4, 0) << width;
+        EXPECT_EQ(screen->pitch % 3, 0) << width;
+        EXPECT_GE(screen->pitch, 3 * width);
+        EXPECT_LT(screen->pitch, 3 * width + 12);
+        EXPECT_EQ(avp_pitch(), screen->pitch);
+        avp_stop();
+        avp_deinit();
+    }
     ASSERT_NE(avp_init(1, 3), nullptr);
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->pitch, 4);
-    EXPECT_EQ(avp_pitch(), 4);
     EXPECT_EQ(screen->format->BytesPerPixel, 3);
     unsigned char* first = avp_lock();
     ASSERT_NE(first, nullptr);

@@ -1,0 +1,255 @@
+// The inline preview in the main window with generated clips: decoded frames reach the
+// window's picture at their places, the buttons switch titles without leaving threads
+// behind, the slider follows the position and the end of a title stops its preview only.
+#include <dirent.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include <wx/slider.h>
+#include <wx/stattext.h>
+
+#include "main_window_fixture.h"
+#include "run_command.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int ThreadCount() {
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return count;
+}
+
+class PreviewWindow : public CMainDialog {
+public:
+    using CMainDialog::CMainDialog;
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        GetEventHandler()->ProcessEvent(event);
+    }
+    std::vector<wxTreeItemId> Rows() const {
+        std::vector<wxTreeItemId> rows;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId row = m_titleList->GetFirstChild(m_listRoot, cookie); row.IsOk();
+             row = m_titleList->GetNextChild(m_listRoot, cookie))
+            rows.push_back(row);
+        return rows;
+    }
+    void Select(size_t row) { m_titleList->SelectItem(Rows()[row], wxTreeItemId(), true); }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+bool Near(const wxImage& image, int x, int y, Rgb c, int tolerance = 48) {
+    return std::abs(image.GetRed(x, y) - c.r) <= tolerance && std::abs(image.GetGreen(x, y) - c.g) <= tolerance &&
+           std::abs(image.GetBlue(x, y) - c.b) <= tolerance;
+}
+
+class PreviewTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        fs::create_symlink(BuildBundleDir() + "/Contents/MacOS/probethumb", bundle.appDir() + "/Contents/MacOS/probethumb");
+    }
+
+    // A clip of four flat quarters: red, green / blue, white.
+    std::string Quarters(const std::string& name, int width, int height, double seconds) {
+        const std::string path = media.file(name);
+        const std::string quarter = "s=" + std::to_string(width / 2) + "x" + std::to_string(height / 2) +
+                                    ":d=" + std::to_string(seconds) + ":r=25";
+        const std::string graph = "color=c=red:" + quarter + "[a];color=c=lime:" + quarter + "[b];color=c=blue:" +
+                                  quarter + "[c];color=c=white:" + quarter +
+                                  "[d];[a][b]hstack[t];[c][d]hstack[u];[t][u]vstack,format=yuv420p[v]";
+        const CommandResult r = RunCommand({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
+                                            "-filter_complex", graph, "-map", "[v]", "-c:v", "mpeg4", "-q:v", "2",
+                                            path});
+        EXPECT_EQ(0, r.exitCode) << r.output;
+        return path;
+    }
+
+    void SetPreviewSize(int width, int height) {
+        std::string ini = ReadWholeFile(bundle.skinDir() + "/skin.ini");
+        auto put = [&](const std::string& key, int value) {
+            const size_t at = ini.find("\n" + key + "=");
+            ASSERT_NE(std::string::npos, at) << key;
+            const size_t end = ini.find('\n', at + 1);
+            ini.replace(at + 1, end - at - 1, key + "=" + std::to_string(value));
+        };
+        put("PlayViewWindow_width", width);
+        put("PlayViewWindow_heigth", height);
+        WriteWholeFile(bundle.skinDir() + "/skin.ini", ini);
+    }
+
+    PreviewWindow* OpenWith(const std::vector<std::string>& clips) {
+        auto* window = Open<PreviewWindow>();
+        wxArrayString paths;
+        for (const std::string& clip : clips) paths.Add(wxString::FromUTF8(clip));
+        EXPECT_EQ(static_cast<int>(clips.size()), window->AddTitles(paths).added);
+        return window;
+    }
+
+    // Handles events until `done` holds or the time is up.
+    template <typename Done>
+    static bool PumpUntil(Done done, double seconds = 20) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            RunIdle();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    TempDir media;
+};
+
+}  // namespace
+
+TEST_F(PreviewTest, PlayShowsTheDecodedFrameAtItsPlaces) {
+    struct {
+        int width, height;  // the clip's and the preview's
+    } cases[] = {{854, 480}, {276, 207}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        SetPreviewSize(c.width, c.height);
+        const std::string clip = Quarters("q" + std::to_string(c.width) + ".mp4", c.width, c.height, 3);
+        auto* window = OpenWith({clip});
+        window->Select(0);
+        window->Command(ID_BUTTON_START_VIEW);
+        ASSERT_TRUE(window->m_previewRunning);
+        ASSERT_TRUE(PumpUntil([&] {
+            if (!window->m_previewFrame.IsOk()) return false;
+            const wxImage frame = window->m_previewFrame.ConvertToImage();
+            return Near(frame, c.width / 4, c.height / 4, {255, 0, 0});
+        })) << "no decoded frame reached the window";
+        const wxImage frame = window->m_previewFrame.ConvertToImage();
+        ASSERT_EQ(c.width, frame.GetWidth());
+        ASSERT_EQ(c.height, frame.GetHeight());
+        const int w = c.width, h = c.height;
+        const struct {
+            int x, y;
+            Rgb colour;
+        } places[] = {
+            {w / 4, h / 4, {255, 0, 0}},       {3 * w / 4, h / 4, {0, 255, 0}},
+            {w / 4, 3 * h / 4, {0, 0, 255}},   {3 * w / 4, 3 * h / 4, {255, 255, 255}},
+            {w - 8, h - 8, {255, 255, 255}},   {8, h - 8, {0, 0, 255}},
+        };
+        for (const auto& p : places)
+            EXPECT_TRUE(Near(frame, p.x, p.y, p.colour))
+                << p.x << "," << p.y << " is " << int(frame.GetRed(p.x, p.y)) << "," << int(frame.GetGreen(p.x, p.y))
+                << "," << int(frame.GetBlue(p.x, p.y));
+        window->Command(ID_BUTTON_STOP_VIEW);
+        EXPECT_FALSE(window->m_previewRunning);
+        EXPECT_EQ("00:00:00", window->m_staticMediaTime->GetLabel());
+        EXPECT_EQ(0, window->m_slider->GetValue());
+        // The next case opens a fresh window on the same bundle.
+        TearDown();
+        MainWindowTest::SetUp();
+    }
+}
+
+TEST_F(PreviewTest, StopNextAndPreviousLeaveNoThreadBehind) {
+    const std::string a = Quarters("a.mp4", 160, 120, 4);
+    const std::string b = Quarters("b.mp4", 160, 120, 4);
+    const std::string c = Quarters("c.mp4", 160, 120, 4);
+    auto* window = OpenWith({a, b, c});
+    RunIdle();
+    const int before = ThreadCount();
+    const auto rows = window->Rows();
+    window->Select(0);
+    window->Command(ID_BUTTON_START_VIEW);
+    ASSERT_TRUE(PumpUntil([&] { return window->m_previewFrame.IsOk(); }));
+    // Quick presses too: a stop may reach the player before its thread has started it.
+    window->Command(ID_BUTTON_NEXT);
+    EXPECT_EQ(rows[1], window->m_previewedRow);
+    window->Command(ID_BUTTON_NEXT);
+    EXPECT_EQ(rows[2], window->m_previewedRow);
+    EXPECT_TRUE(window->m_previewRunning);
+    PumpUntil([] { return false; }, 0.5);
+    window->Command(ID_BUTTON_PREVIOUS);
+    EXPECT_EQ(rows[1], window->m_previewedRow);
+    EXPECT_TRUE(window->m_titleList->IsSelected(rows[1]));
+    // Pause, then Stop: the player is resumed before it stops.
+    window->Command(ID_BUTTON_START_VIEW);
+    EXPECT_TRUE(window->m_previewPaused);
+    window->Command(ID_BUTTON_STOP_VIEW);
+    EXPECT_FALSE(window->m_previewRunning);
+    EXPECT_FALSE(window->m_previewPaused);
+    RunIdle();
+    EXPECT_EQ(before, ThreadCount());
+    // Next after the last title leaves the preview stopped.
+    window->Select(2);
+    window->Command(ID_BUTTON_START_VIEW);
+    window->Command(ID_BUTTON_NEXT);
+    EXPECT_FALSE(window->m_previewRunning);
+    RunIdle();
+    EXPECT_EQ(before, ThreadCount());
+}
+
+TEST_F(PreviewTest, TheSliderFollowsThePositionAndTheEndStopsThePreview) {
+    const std::string clip = Quarters("short.mp4", 160, 120, 2.4);
+    auto* window = OpenWith({clip});
+    std::vector<int> notices;
+    window->Bind(wxEVT_COMMAND_CUSTEREVENT, [&](wxCusterEvent& event) {
+        notices.push_back(event.GetInt());
+        event.Skip();
+    }, EVT_PREVIEW_POSITION);
+    window->Select(0);
+    window->Command(ID_BUTTON_START_VIEW);
+    EXPECT_EQ(20, window->m_sliderRange) << "2 whole seconds in tenths";
+    EXPECT_EQ(20, window->m_slider->GetMax());
+    ASSERT_TRUE(PumpUntil([&] { return !window->m_previewRunning; })) << "the end did not stop the preview";
+    EXPECT_FALSE(window->m_previewedRow.IsOk());
+    ASSERT_GE(notices.size(), 5u);
+    EXPECT_EQ(-2, notices.back());
+    std::vector<int> steps;
+    for (int n : notices)
+        if (n >= 0) steps.push_back(n);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_TRUE(std::adjacent_find(steps.begin(), steps.end()) == steps.end()) << "a step is posted once";
+    ASSERT_FALSE(steps.empty());
+    EXPECT_GE(steps.back(), 15);
+    EXPECT_LE(steps.back(), 20);
+}
+
+TEST_F(PreviewTest, ALateEndOfAnEarlierPreviewLeavesTheNextOneRunning) {
+    const std::string first = Quarters("first.mp4", 160, 120, 1);
+    const std::string second = Quarters("second.mp4", 160, 120, 4);
+    auto* window = OpenWith({first, second});
+    window->Select(0);
+    window->Command(ID_BUTTON_START_VIEW);
+    // The first title ends while the window handles nothing: its end notices wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    window->Command(ID_BUTTON_STOP_VIEW);
+    window->Select(1);
+    window->Command(ID_BUTTON_START_VIEW);
+    PumpUntil([] { return false; }, 1.0);
+    EXPECT_TRUE(window->m_previewRunning);
+    EXPECT_EQ(window->Rows()[1], window->m_previewedRow);
+    window->Command(ID_BUTTON_STOP_VIEW);
+}
+
+TEST_F(PreviewTest, ClosingTheWindowDuringAPreviewEndsItsThreads) {
+    const std::string clip = Quarters("long.mp4", 320, 240, 6);
+    auto* window = OpenWith({clip});
+    RunIdle();
+    const int before = ThreadCount();
+    window->Select(0);
+    window->Command(ID_BUTTON_START_VIEW);
+    ASSERT_TRUE(PumpUntil([&] { return window->m_previewFrame.IsOk(); }));
+    EXPECT_GT(ThreadCount(), before);
+    window->Close();
+    ASSERT_TRUE(WindowClosed());
+    RunIdle();
+    m_window = nullptr;
+    EXPECT_LE(ThreadCount(), before);
+}
