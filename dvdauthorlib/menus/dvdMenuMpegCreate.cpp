@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <mjpegtools/yuv4mpeg.h>
@@ -15,7 +16,12 @@ extern "C" {
 
 dvdMenuMpegCreate::~dvdMenuMpegCreate() {
     EndChild();
+    CloseSources();
+}
+
+void dvdMenuMpegCreate::CloseSources() {
     for (Source& s : m_sources) s.input->close(s.input);
+    m_sources.clear();
 }
 
 int dvdMenuMpegCreate::Open(int width, int height, int seconds, MenuRate rate) {
@@ -76,7 +82,7 @@ bool dvdMenuMpegCreate::Generate(const char* commandFolder, const char* yuvPath,
     y4m_si_set_height(&description, m_height);
     y4m_si_set_framerate(&description, y4m_ratio_t{m_rate.numerator, m_rate.denominator});
     y4m_si_set_interlace(&description, Y4M_ILACE_TOP_FIRST);
-    // The pixel shape that makes the frame a 4:3 picture, so mpeg2enc marks the stream 4:3.
+    // The pixel shape that makes the frame a 4:3 picture.
     y4m_si_set_sampleaspect(&description, m_height == 576 ? y4m_sar_PAL_CCIR601 : y4m_sar_NTSC_CCIR601);
     const int started = generate_YUV_start(&description, yuvPath);
     y4m_fini_stream_info(&description);
@@ -97,15 +103,43 @@ bool dvdMenuMpegCreate::Generate(const char* commandFolder, const char* yuvPath,
         if (callback) callback(static_cast<int>(t * 100 * m_rate.denominator / total), userData);
     }
     generate_YUV_end();
+    // The decoders and the frame are not needed by the encoder: a build keeps every page's
+    // runner until it ends, so holding them would grow the process with each page.
+    CloseSources();
+    std::vector<unsigned char>().swap(m_frame);
     if (aborted()) return false;
 
-    char echo[1024];
-    snprintf(echo, sizeof echo, "\"%s/mpeg2enc\" -b 3000 -f 8 -a 2 -o \"%s\" < \"%s\"", commandFolder, m2vPath,
-             yuvPath);
-    // mpeg2enc reads the frames on its standard input. The DVD profile keeps the groups of
-    // pictures within what a DVD player accepts.
+    // FFmpeg's MPEG-2 encoder reads the frames on its standard input; every setting keeps the
+    // stream a DVD menu: Main profile at Main level, closed groups of at most 15 (PAL) or 18
+    // (NTSC) pictures with no extra ones at scene cuts, peak rate and buffer within the DVD
+    // limits, and the menu's 4:3 display. The output name is marked as a file so a name
+    // with a colon is never taken for a protocol.
+    const bool pal = m_rate.numerator == 25;
+    const std::vector<std::string> words = {std::string(commandFolder) + "/ffmpeg", "-hide_banner", "-nostdin",
+                                            "-loglevel", "error", "-y", "-f", "yuv4mpegpipe", "-i", "pipe:0", "-an",
+                                            "-c:v", "mpeg2video", "-profile:v", "4", "-level:v", "8", "-g",
+                                            pal ? "15" : "18", "-bf", "2", "-flags", "+cgop", "-sc_threshold",
+                                            "1000000000", "-b:v", "3000k", "-maxrate", "9800k", "-bufsize",
+                                            "1835008", "-aspect", "4:3", "-pix_fmt", "yuv420p", "-f", "mpeg2video",
+                                            std::string("file:") + m2vPath};
+    std::string echo, command;
+    for (const std::string& word : words) {
+        const bool blank = word.find(' ') != std::string::npos;
+        echo += (echo.empty() ? "" : " ") + (blank ? "\"" + word + "\"" : word);
+        command += (command.empty() ? "" : " ") + QuoteCommandWord(word);
+    }
+    echo += std::string(" < \"") + yuvPath + "\"";
     RedirectStdIn(wxString::FromUTF8(yuvPath));
-    const std::string command = QuoteCommandWord(std::string(commandFolder) + "/mpeg2enc") +
-                                " -b 3000 -f 8 -a 2 -o " + QuoteCommandWord(m2vPath);
-    return StartTool(wxString::FromUTF8(echo), wxString::FromUTF8(command));
+    m_m2vPath = m2vPath;
+    return StartTool(wxString::FromUTF8(echo.c_str()), wxString::FromUTF8(command.c_str()));
+}
+
+void dvdMenuMpegCreate::OnChildTerminate(int exitCode) {
+    if (exitCode == 0) {
+        static const unsigned char kSequenceEnd[4] = {0x00, 0x00, 0x01, 0xB7};
+        FILE* stream = fopen(m_m2vPath.c_str(), "ab");
+        const bool written = stream && fwrite(kSequenceEnd, 1, sizeof kSequenceEnd, stream) == sizeof kSequenceEnd;
+        if ((stream && fclose(stream) != 0) || !written) exitCode = 1;
+    }
+    dvdAuthorHelpBaseClass::OnChildTerminate(exitCode);
 }

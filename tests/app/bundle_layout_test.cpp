@@ -10,7 +10,7 @@
 // The build lays out Mavelin.app the way the program finds its files.
 TEST(BundleLayout, HoldsTheExecutableToolLinksAndResources) {
     const std::string app = BuildBundleDir();
-    for (const char* tool : {"Mavelin", "mpeg2enc", "mplex", "spumux", "dvdauthor", "M2VRequantiser"}) {
+    for (const char* tool : {"Mavelin", "ffmpeg", "mplex", "spumux", "dvdauthor", "M2VRequantiser"}) {
         const std::string path = app + "/Contents/MacOS/" + tool;
         EXPECT_EQ(0, access(path.c_str(), X_OK)) << path << " must resolve to an executable";
     }

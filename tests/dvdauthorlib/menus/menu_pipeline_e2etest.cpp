@@ -1,4 +1,4 @@
-// The menu stage with the real mpeg2enc, mplex and spumux: pages, button names and
+// The menu stage with the real menu encoder (ffmpeg), mplex and spumux: pages, button names and
 // commands, the subpicture description, the menu sound, stops and failures; and whole
 // builds with the shipped template.
 #include <filesystem>
@@ -60,7 +60,7 @@ protected:
         captured = work.file("captured");
         std::filesystem::create_directories(tools);
         std::filesystem::create_directories(captured);
-        for (const char* name : {"mpeg2enc", "mplex", "vidconvert", "dvdauthor"})
+        for (const char* name : {"ffmpeg", "mplex", "vidconvert", "dvdauthor"})
             std::filesystem::create_symlink(BuildBundleDir() + "/Contents/MacOS/" + name, tools + "/" + name);
         UseSpumux("cp \"$1\" \"${1%_spu.xml}\"_*.png '" + captured + "'/\nexec '" + BuildBundleDir() +
                   "/Contents/MacOS/spumux' \"$@\"");
