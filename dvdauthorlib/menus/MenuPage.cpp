@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "MenuPageLayout.h"
+#include "ParallelProgress.h"
 #include "VobMplex.h"
 #include "VobSpumux.h"
 #include "dvdMenuMpegCreate.h"
@@ -31,7 +33,8 @@ PageFiles PageFilesFor(const char* tempFolder, int page) {
     f.high = f.vob + "_high.png";
     f.sel = f.vob + "_sel.png";
     f.spu = f.vob + "_spu.xml";
-    f.yuv = std::string(tempFolder) + "/temp_yuv_file_name.yuv";
+    // Pages are made side by side: each writes its frames into a file of its own.
+    f.yuv = f.vob + ".yuv";
     return f;
 }
 
@@ -43,19 +46,30 @@ bool dvdSimpleProject::FinishMenuTool(dvdAuthorHelpBaseClass* runner, bool start
         printf("Run in : GenerateMenu -- %s\n", startFailed);
         return false;
     }
-    runner->WaitEnd(&m_abort);
+    runner->WaitEnd(&m_pageStop);
     if (!runner->IsSucceed()) {
         printf("Run in : GenerateMenu -- %s\n", failed);
         return false;
     }
-    if (IsAborted()) {
+    if (m_pageStop) {
         printf("Run in : GenerateMenu -- Abort by user.\n");
         return false;
     }
     return true;
 }
 
-xmlnode_t* dvdSimpleProject::GenerateMenu(int page) {
+// A page's progress: 0 to 80 the frames and their encoding, to 90 the multiplexer, to 100
+// spumux.
+CGenProgress dvdSimpleProject::PageRecord(ParallelProgress* board, int page, int offset, int scale) {
+    CGenProgress record = ProgressRecord(offset, scale);
+    if (!board) record.project = nullptr;
+    record.board = board;
+    record.step = page;
+    return record;
+}
+
+xmlnode_t* dvdSimpleProject::GenerateMenu(int page, int pages, const std::vector<TitleFile*>& titles,
+                                          ParallelProgress* board) {
     const PageFiles files = PageFilesFor(m_tempFolder.c_str(), page);
     NoteWorkFiles({files.vob, files.tmp, files.m2v, files.back, files.high, files.sel, files.spu, files.yuv});
     xmlnode pgc = xmlnode_new_tag("pgc");
@@ -68,52 +82,52 @@ xmlnode_t* dvdSimpleProject::GenerateMenu(int page) {
         return nullptr;
     };
 
-    const int perPage = m_menuTpl.GetVideoButtonCount();
-    const int first = page * perPage;
-    const int count = std::min(first + perPage, static_cast<int>(m_titles.size())) - first;
-
-    MenuPageLayout layout(m_menuTpl);
-    CxImage& picture = layout.PagePicture();
     auto* encoder = new dvdMenuMpegCreate;
     KeepRunner(encoder);
-    encoder->Open(static_cast<int>(picture.GetWidth()), static_cast<int>(picture.GetHeight()), m_menuSeconds,
-                  MenuRate{m_frameRateNum, m_frameRateDen});
-    const int lastName = layout.AddVideoButtons(m_titles, first, count, encoder, pgc, spu);
-    layout.AddNavigationButtons(page, GetFrames(), lastName, pgc, spu);
-    layout.FinishPage();
-    encoder->AddImage(&picture, 0, 0, -1, -1);
-
-    AddToDeleteFile(files.yuv.c_str());
-    CGenProgress encoderRecord = ProgressRecord(0, 80);
-    if (!encoder->Generate(m_cmdFolder.c_str(), files.yuv.c_str(), files.m2v.c_str(), CGenProgress::progress,
-                           &encoderRecord, &m_abort, m_titles)) {
-        printf("Run in : GenerateMenu -- Start generate menu m2v failed.\n");
-        return fail();
-    }
-    if (!FinishMenuTool(encoder, true, "", "Generate menu m2v failed.")) return fail();
-
-    wxString music;
-    std::string audio = m_silenceFile.c_str();
-    if (m_menuMusicOn && !m_menuMusicPath.empty() && create_menu_music(m_menuMusicPath.c_str(), music))
-        audio = music.utf8_string();
-
-    // The multiplexer continues the page's progress from 80 to 90.
-    CGenProgress mplexRecord = ProgressRecord(800, 10);
-    auto* mplex = new VobMplex(CGenProgress::progress, &mplexRecord);
-    KeepRunner(mplex);
-    const bool mplexStarted =
-        mplex->Start(m_cmdFolder.c_str(), files.tmp.c_str(), files.m2v.c_str(), audio.c_str(), MENU_MUX_RATE);
-    if (!FinishMenuTool(mplex, mplexStarted, "Start mplex menu vob error.", "mplex menu vob error.")) return fail();
-    subProgress(90);
-
-    if (!layout.SaveSubpictures(files.back, files.high, files.sel)) {
-        printf("Run in : GenerateMenu -- Save subpicture pictures failed.\n");
-        return fail();
+    {
+        // The template is drawn by one page at a time; the page's pictures are done with
+        // once its frames and subpictures are out.
+        std::lock_guard<std::mutex> hold(m_layoutLock);
+        const int perPage = m_menuTpl.GetVideoButtonCount();
+        const int first = page * perPage;
+        const int count = std::min(first + perPage, static_cast<int>(titles.size())) - first;
+        MenuPageLayout layout(m_menuTpl);
+        CxImage& picture = layout.PagePicture();
+        encoder->Open(static_cast<int>(picture.GetWidth()), static_cast<int>(picture.GetHeight()), m_menuSeconds,
+                      MenuRate{m_frameRateNum, m_frameRateDen});
+        const int lastName = layout.AddVideoButtons(titles, first, count, encoder, pgc, spu);
+        layout.AddNavigationButtons(page, pages, lastName, pgc, spu);
+        layout.FinishPage();
+        encoder->AddImage(&picture, 0, 0, -1, -1);
+        if (!layout.SaveSubpictures(files.back, files.high, files.sel)) {
+            printf("Run in : GenerateMenu -- Save subpicture pictures failed.\n");
+            return fail();
+        }
     }
     SetSubpictureFiles(spu, files.back, files.high, files.sel);
     if (xmlnode_write_file(subpictures, files.spu.c_str(), true) != 0) return fail();
 
-    CGenProgress spumuxRecord = ProgressRecord(900, 10);
+    AddToDeleteFile(files.yuv.c_str());
+    CGenProgress encoderRecord = PageRecord(board, page, 0, 80);
+    if (!encoder->Generate(m_cmdFolder.c_str(), files.yuv.c_str(), files.m2v.c_str(), CGenProgress::progress,
+                           &encoderRecord, &m_pageStop, titles)) {
+        printf("Run in : GenerateMenu -- Start generate menu m2v failed.\n");
+        return fail();
+    }
+    const bool encoded = FinishMenuTool(encoder, true, "", "Generate menu m2v failed.");
+    // The frames are large: they go as soon as the encoder is done with them.
+    unlink(files.yuv.c_str());
+    if (!encoded) return fail();
+
+    CGenProgress mplexRecord = PageRecord(board, page, 800, 10);
+    auto* mplex = new VobMplex(CGenProgress::progress, &mplexRecord);
+    KeepRunner(mplex);
+    const bool mplexStarted =
+        mplex->Start(m_cmdFolder.c_str(), files.tmp.c_str(), files.m2v.c_str(), m_menuAudio.c_str(), MENU_MUX_RATE);
+    if (!FinishMenuTool(mplex, mplexStarted, "Start mplex menu vob error.", "mplex menu vob error.")) return fail();
+    if (board) board->Report(page, 90);
+
+    CGenProgress spumuxRecord = PageRecord(board, page, 900, 10);
     auto* spumux = new VobSpumux(CGenProgress::progress, &spumuxRecord);
     KeepRunner(spumux);
     spumux->SetTelevisionStandard(m_videoFormat);
@@ -131,7 +145,7 @@ xmlnode_t* dvdSimpleProject::GenerateMenu(int page) {
 
     for (const std::string* path : {&files.tmp, &files.m2v, &files.back, &files.high, &files.sel, &files.spu})
         unlink(path->c_str());
-    subProgress(100);
+    if (board) board->Report(page, 100);
     xmlnode_free(subpictures);
     return pgc;
 }

@@ -1,12 +1,18 @@
 // The menu stage of a build: the titles left after the title stage are split into pages
 // of as many titles as the template has video buttons; each page becomes a menu chain.
+// Pages are made side by side; motion-menu pages already while the titles convert.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "AuthorScript.h"
 #include "CommandSplit.h"
 #include "MediaConvertor.h"
+#include "MenuPageRun.h"
+#include "ParallelJobs.h"
+#include "ParallelProgress.h"
 #include "ProjectTexts.h"
 #include "dvdSimpleProject.h"
 #include "xmlnode.h"
@@ -32,17 +38,33 @@ xmlnode_t* dvdSimpleProject::GenerateMenus() {
     xmlnode menus = NewMenusElement(m_videoFormat);
 
     if (pages > 0 && m_hasMenu) {
-        for (int d = 0; d < pages && !IsAborted(); ++d) {
-            const std::string name =
-                ProjectText(TEXT_SUBTASK_MENU_PAGE, {wxString::Format("%d", d + 1), wxString::Format("%d", pages)});
-            newSubTask(MenuPageWeight(d, pages), name.c_str());
-            xmlnode pgc = GenerateMenu(d);
-            if (!pgc) {
-                xmlnode_free(menus);
-                return nullptr;
-            }
-            xmlnode_insert_tag_node(menus, pgc);
-            xmlnode_free(pgc);
+        std::vector<std::string> names;
+        std::vector<int> weights;
+        for (int d = 0; d < pages; ++d) {
+            names.push_back(
+                ProjectText(TEXT_SUBTASK_MENU_PAGE, {wxString::Format("%d", d + 1), wxString::Format("%d", pages)}));
+            weights.push_back(MenuPageWeight(d, pages));
+        }
+        ParallelProgress board([this](int percent, const char* name) { stepsProgress(percent, name); }, names, weights);
+        std::vector<xmlnode_t*> chains;
+        if (m_earlyMenus) {
+            // Made while the titles converted, from the same list of titles.
+            chains = m_earlyMenus->Take();
+            CancelEarlyMenus();
+            for (int d = 0; d < pages; ++d) board.Finish(d);
+        } else {
+            PrepareMenuAudio();
+            chains = MakeMenuPages(pages, &board);
+        }
+        bool complete = static_cast<int>(chains.size()) == pages && !IsAborted();
+        for (xmlnode_t* chain : chains) complete = complete && chain;
+        for (xmlnode_t* chain : chains) {
+            if (complete) xmlnode_insert_tag_node(menus, chain);
+            xmlnode_free(chain);
+        }
+        if (!complete) {
+            xmlnode_free(menus);
+            return nullptr;
         }
     } else {
         AddStartChain(menus, m_jumppad);
@@ -53,6 +75,54 @@ xmlnode_t* dvdSimpleProject::GenerateMenus() {
         return nullptr;
     }
     return menus;
+}
+
+std::vector<xmlnode_t*> dvdSimpleProject::MakeMenuPages(int pages, ParallelProgress* board) {
+    const std::vector<TitleFile*> titles = m_titles;
+    MenuPageRun run(
+        [this, pages, &titles, board](int page) {
+            xmlnode_t* chain = GenerateMenu(page, pages, titles, board);
+            if (board) board->Finish(page);
+            return chain;
+        },
+        pages, ParallelJobs::SlotsForMachine());
+    return run.Take();
+}
+
+void dvdSimpleProject::StartEarlyMenus() {
+    CancelEarlyMenus();
+    const int pages = GetFrames();
+    if (!m_hasMenu || m_menuSeconds <= 0 || pages <= 0) return;
+    PrepareTitlesForBuild();
+    PrepareMenuAudio();
+    m_earlyTitles = m_titles;
+    for (TitleFile* title : m_earlyTitles) title->AddRef();
+    // Beside the conversions the pages take what cores are left: one at a time on a
+    // small machine.
+    const int slots = std::max(1, ParallelJobs::SlotsForMachine() / 2);
+    m_earlyMenus = new MenuPageRun(
+        [this, pages](int page) { return GenerateMenu(page, pages, m_earlyTitles, nullptr); }, pages, slots);
+}
+
+void dvdSimpleProject::CancelEarlyMenus() {
+    if (!m_earlyMenus && m_earlyTitles.empty()) return;
+    if (m_earlyMenus) {
+        m_pageStop = 1;
+        delete m_earlyMenus;  // waits for the pages' tools to end
+        m_earlyMenus = nullptr;
+        // Pages made later start afresh, unless the user stopped the build meanwhile.
+        m_pageStop = 0;
+        if (IsAborted()) m_pageStop = 1;
+    }
+    for (TitleFile* title : m_earlyTitles) title->Release();
+    m_earlyTitles.clear();
+}
+
+void dvdSimpleProject::PrepareMenuAudio() {
+    m_menuAudio = m_silenceFile.c_str();
+    wxString music;
+    if (m_menuMusicOn && !m_menuMusicPath.empty() && create_menu_music(m_menuMusicPath.c_str(), music))
+        m_menuAudio = music.utf8_string();
 }
 
 int dvdSimpleProject::LoadMenu_selfdef() {

@@ -71,6 +71,7 @@ void RemoveMatchingFiles(const std::string& folder) {
 dvdSimpleProject::dvdSimpleProject() = default;
 
 dvdSimpleProject::~dvdSimpleProject() {
+    CancelEarlyMenus();
     delete m_previewPage;
     std::free(m_deleteList);
     for (TitleVideoAudioFile* part : m_parts) delete part;
@@ -153,11 +154,13 @@ uint64_t dvdSimpleProject::GetFilesSizeInFolder(const char* folder, const char* 
 }
 
 void dvdSimpleProject::NoteWorkFiles(std::initializer_list<std::string> paths) {
+    std::lock_guard<std::mutex> hold(m_buildLock);
     for (const std::string& path : paths)
         if (std::find(m_workFiles.begin(), m_workFiles.end(), path) == m_workFiles.end()) m_workFiles.push_back(path);
 }
 
 uint64_t dvdSimpleProject::WorkFilesSize() const {
+    std::lock_guard<std::mutex> hold(m_buildLock);
     uint64_t total = 0;
     for (const std::string& path : m_workFiles) {
         struct stat st;
@@ -169,6 +172,7 @@ uint64_t dvdSimpleProject::WorkFilesSize() const {
 // The temporary folder may be one the user keeps other files in (or even the sources):
 // only the files this project noted as its own work files go.
 void dvdSimpleProject::DeleteTempFiles() {
+    std::lock_guard<std::mutex> hold(m_buildLock);
     for (const std::string& path : m_workFiles) unlink(path.c_str());
     m_workFiles.clear();
 }
@@ -180,7 +184,10 @@ bool dvdSimpleProject::DeleteDvdFiles(const char* folder) {
     return true;
 }
 
-void dvdSimpleProject::AddToDeleteFile(const char* path) { m_deleteList = appendstring_ze(m_deleteList, path); }
+void dvdSimpleProject::AddToDeleteFile(const char* path) {
+    std::lock_guard<std::mutex> hold(m_buildLock);
+    m_deleteList = appendstring_ze(m_deleteList, path);
+}
 
 void dvdSimpleProject::DeleteToDeleteFile() {
     if (m_deleteList) {
@@ -190,7 +197,10 @@ void dvdSimpleProject::DeleteToDeleteFile() {
     m_deleteList = nullptr;
 }
 
-void dvdSimpleProject::KeepRunner(dvdAuthorHelpBaseClass* runner) { m_runners.push_back(runner); }
+void dvdSimpleProject::KeepRunner(dvdAuthorHelpBaseClass* runner) {
+    std::lock_guard<std::mutex> hold(m_buildLock);
+    m_runners.push_back(runner);
+}
 
 void dvdSimpleProject::clearHelper() {
     for (dvdAuthorHelpBaseClass* runner : m_runners) delete runner;
@@ -200,6 +210,7 @@ void dvdSimpleProject::clearHelper() {
 char* dvdSimpleProject::strupr(char* text) { return TitleTextToUpper(text); }
 
 void dvdSimpleProject::ResetBuildState(IdvdGenerateSink* sink) {
+    CancelEarlyMenus();
     m_sink = sink;
     clearHelper();
     std::free(m_deleteList);
@@ -208,5 +219,7 @@ void dvdSimpleProject::ResetBuildState(IdvdGenerateSink* sink) {
     m_frameRateNum = ntsc ? 30000 : 25;
     m_frameRateDen = ntsc ? 1001 : 1;
     m_abort = 0;
+    m_titleStop = 0;
+    m_pageStop = 0;
     m_total = m_current = m_taskWeight = m_subTaskWeight = m_taskBase = m_subTaskBase = 0;
 }

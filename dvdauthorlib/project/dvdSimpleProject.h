@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "myStrings.h"
 
 class CxImage;
+class MenuPageRun;
+class ParallelProgress;
 class dvdAuthorHelpBaseClass;
 class wxImage;
 struct xmlnode_t;
@@ -73,8 +76,12 @@ public:
     static uint64_t CaculateTitleSize(_VIDEO_QUALITY quality, TitleFile* title);
 
     // --- build ----------------------------------------------------------------------------
-    // Stops a running build: the waits kill the running tool. Any thread.
-    void Abort() { m_abort = 1; }
+    // Stops a running build: the waits kill every running tool. Any thread.
+    void Abort() {
+        m_abort = 1;
+        m_titleStop = 1;
+        m_pageStop = 1;
+    }
     bool IsAborted() const { return m_abort != 0; }
 
     // Progress operations of a build (generation thread or a tool's reader thread).
@@ -82,15 +89,23 @@ public:
     void newSubTask(int weight, const char* name);
     void subProgress(int percent);
     void taskProgress(int percent);
+    // The task's percentage from steps running side by side, and the step the current-step
+    // line names (null: unchanged). Any thread.
+    void stepsProgress(int percent, const char* name);
     void allTaskEnd();
 
     // The title stage: the `titles` element of the script, or null.
     xmlnode_t* GenerateTitles();
+    // Converts the titles side by side (ParallelJobs::SlotsForMachine at once), asking the
+    // questions of a missing source or a failed conversion on the calling thread while the
+    // others go on; the parts end up in list order. False when the user cancelled or said
+    // no, every title failed, or the build was stopped; then no converter runs any more.
     bool GenerateTitlesConvert();
     bool GenerateTitleM2vAc3File(int position, TitleFile* title);
     bool GenerateTitleM2vAc3File_Sub(int position, TitleFile* title);
     static void SetChapterDurationInTitle(TitleFile* title, int minutes);
     bool GenerateTitlesCompress();
+    // Multiplexes every title's parts (titles side by side), then writes the chains.
     xmlnode_t* GenerateTitlesXML();
     xmlnode_t* GenerateTitleVob(int part);
     xmlnode_t* GenerateTitleVob_Sub(int part, int& next);
@@ -102,8 +117,13 @@ public:
     // The `menus` element of the script: one chain per page, or the single start chain
     // without a template. Null on failure or stop (the other pages are not built).
     xmlnode_t* GenerateMenus();
-    // The chain of page `page` (from 0), its VOB built; null on failure or stop.
-    xmlnode_t* GenerateMenu(int page);
+    // The chain of page `page` (from 0) of `pages` over `titles`, its VOB built; null on
+    // failure or stop. Pages may be made side by side on different threads; `board` (may
+    // be null: nothing shown) gets the page's progress as its step `page`.
+    xmlnode_t* GenerateMenu(int page, int pages, const std::vector<TitleFile*>& titles, ParallelProgress* board);
+    // Once per build, before the first page: the menu sound every page uses (the music
+    // converted, or the silence track).
+    void PrepareMenuAudio();
     // Converts the music file to AC-3 in the temporary folder; `out` names the result.
     // Not stopped by Abort. False when the converter fails.
     bool create_menu_music(const char* music, wxString& out);
@@ -168,11 +188,15 @@ protected:
     // Bytes the noted work files take now.
     uint64_t WorkFilesSize() const;
     // Adds a runner to the list the project owns until the next build or success.
-    void KeepRunner(dvdAuthorHelpBaseClass* runner);
+    void KeepRunner(dvdAuthorHelpBaseClass* runner);  // any thread
     // The sink, or null outside a build.
     IdvdGenerateSink* Sink() const { return m_sink; }
     // A progress record for a tool of this project.
     CGenProgress ProgressRecord(int offset, int scale) { return CGenProgress{offset, scale, 0, this}; }
+    // The record of a tool converting the title at `position`: its step on the title board.
+    CGenProgress TitleRecord(int position, int offset, int scale);
+    // The record of a tool of menu page `page`: its step on `board`, or shown nowhere.
+    CGenProgress PageRecord(ParallelProgress* board, int page, int offset, int scale);
     TitleVideoAudioFile* AddPart(int position, int segment, const std::string& vob, const std::string& m2v,
                                  const std::string& ac3, const TitleFile* title);
     void DropPartsOfTitle(int position);
@@ -181,8 +205,23 @@ protected:
     void RemovePartStreams(const TitleVideoAudioFile* part);
     // Resets the build state Generate starts from.
     void ResetBuildState(IdvdGenerateSink* sink);
-    // Runs a menu tool already started (or not) to its end: the failure lines of
-    // GenerateMenu for `startFailed`, `failed` and a stop. True when it succeeded.
+    // Every title enabled and given its chapter marks, as a build starts.
+    void PrepareTitlesForBuild();
+    // Motion-menu pages read the titles' source files only, so they are made while the
+    // titles convert, from the list as it is now. A title skipped on the way changes the
+    // pages: CancelEarlyMenus stops and drops them, and the menu stage makes them anew.
+    void StartEarlyMenus();
+    void CancelEarlyMenus();
+    // Every page made side by side; the chains in page order (a null for a page that
+    // failed), the caller frees them.
+    std::vector<xmlnode_t*> MakeMenuPages(int pages, ParallelProgress* board);
+    // Runs the multiplexer over every part, titles side by side. False on a failure or stop.
+    bool MultiplexParts();
+    // The parts [first, end) of one title; false on the first failure (its line printed).
+    bool MultiplexTitleParts(size_t first, size_t end);
+    // Runs a menu tool already started (or not) to its end, stopped by the page stop: the
+    // failure lines of GenerateMenu for `startFailed`, `failed` and a stop. True when it
+    // succeeded.
     bool FinishMenuTool(dvdAuthorHelpBaseClass* runner, bool started, const char* startFailed, const char* failed);
     // The dvdauthor step of Generate: 0, -20 or -23.
     int AuthorDvdFolder(const char* scriptPath);
@@ -205,7 +244,16 @@ protected:
     int m_videoBitRate = 9000;
     int m_frameRateNum = 25;
     int m_frameRateDen = 1;
-    std::atomic<int> m_abort{0};
+    std::atomic<int> m_abort{0};      // the user's stop
+    std::atomic<int> m_titleStop{0};  // ends every title tool: a stop, or the stage gave up
+    std::atomic<int> m_pageStop{0};   // ends every menu-page tool: a stop, or pages dropped
+    std::mutex m_progressLock;        // the progress state below and the sink's gauges
+    mutable std::mutex m_buildLock;   // m_parts, m_runners, m_deleteList and m_workFiles
+    std::mutex m_layoutLock;          // the template, drawn by one page at a time
+    ParallelProgress* m_titleBoard = nullptr;  // while the titles convert
+    MenuPageRun* m_earlyMenus = nullptr;       // owned
+    std::vector<TitleFile*> m_earlyTitles;     // a reference each, while early pages exist
+    std::string m_menuAudio;
     char* m_deleteList = nullptr;
     std::vector<std::string> m_workFiles;  // every file the build wrote into the temporary folder
     bool m_jumppad = true;

@@ -41,8 +41,11 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
     DeleteDvdFiles(m_dvdFolder.c_str());
 
     xmlnode root = NewAuthorScript(m_jumppad);
+    // Motion-menu pages need only the source files: they are made while the titles convert.
+    if (m_hasMenu) StartEarlyMenus();
     xmlnode titles = GenerateTitles();
     if (!titles) {
+        CancelEarlyMenus();
         xmlnode_free(root);
         return -18;
     }

@@ -1,5 +1,6 @@
 // Progress accounting of a build: tasks (conversion, menus, authoring) made of sub-tasks,
 // reported to the sink as an overall and a current percentage.
+#include "ParallelProgress.h"
 #include "dvdSimpleProject.h"
 
 namespace {
@@ -7,6 +8,7 @@ int Clamp(int value) { return value > 100 ? 100 : value; }
 }  // namespace
 
 void dvdSimpleProject::newTask(int weight, const char* name) {
+    std::lock_guard<std::mutex> hold(m_progressLock);
     m_taskBase += m_taskWeight;
     m_total = Clamp(m_taskBase);
     m_taskWeight = weight;
@@ -21,6 +23,7 @@ void dvdSimpleProject::newTask(int weight, const char* name) {
 }
 
 void dvdSimpleProject::newSubTask(int weight, const char* name) {
+    std::lock_guard<std::mutex> hold(m_progressLock);
     const int oldTotal = m_total;
     m_subTaskBase += m_subTaskWeight;
     m_subTaskWeight = weight;
@@ -35,6 +38,7 @@ void dvdSimpleProject::newSubTask(int weight, const char* name) {
 }
 
 void dvdSimpleProject::subProgress(int percent) {
+    std::lock_guard<std::mutex> hold(m_progressLock);
     const int oldTotal = m_total;
     m_current = Clamp(percent * m_subTaskWeight / 100 + m_subTaskBase);
     m_total = Clamp(static_cast<int>(m_taskBase + m_taskWeight * m_current / 100.0));
@@ -46,6 +50,7 @@ void dvdSimpleProject::subProgress(int percent) {
 }
 
 void dvdSimpleProject::taskProgress(int percent) {
+    std::lock_guard<std::mutex> hold(m_progressLock);
     m_current = Clamp(percent);
     m_total = Clamp(static_cast<int>(m_taskBase + m_taskWeight * m_current / 100.0));
     if (m_sink) {
@@ -54,7 +59,21 @@ void dvdSimpleProject::taskProgress(int percent) {
     }
 }
 
+void dvdSimpleProject::stepsProgress(int percent, const char* name) {
+    std::lock_guard<std::mutex> hold(m_progressLock);
+    const int oldTotal = m_total;
+    m_current = Clamp(percent);
+    m_total = Clamp(static_cast<int>(m_taskBase + m_taskWeight * m_current / 100.0));
+    if (m_total < oldTotal) m_total = oldTotal;
+    if (m_sink) {
+        if (name) m_sink->SetCurrentTaskInfo(name);
+        if (m_total != oldTotal) m_sink->SetTotalPos(m_total);
+        m_sink->SetCurrentPos(m_current);
+    }
+}
+
 void dvdSimpleProject::allTaskEnd() {
+    std::lock_guard<std::mutex> hold(m_progressLock);
     m_current = 100;
     m_total = m_menusWeight + m_conversionWeight + m_authoringWeight;
     if (m_sink) {
@@ -68,5 +87,9 @@ void CGenProgress::progress(int p, void* userData) {
     const int value = static_cast<int>((p + record->offset) * record->scale / 100.0);
     if (value == record->last) return;
     record->last = value;
-    if (record->project) record->project->subProgress(value);
+    if (!record->project) return;
+    if (record->board)
+        record->board->Report(record->step, value);
+    else
+        record->project->subProgress(value);
 }

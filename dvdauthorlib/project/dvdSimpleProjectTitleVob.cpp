@@ -1,9 +1,11 @@
-// Multiplexing the converted parts into VOB files and the titles part of the script.
+// Multiplexing the converted parts into VOB files (titles side by side) and the titles
+// part of the script.
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
 
 #include "AuthorScript.h"
+#include "ParallelJobs.h"
 #include "VobMplex.h"
 #include "dvdSimpleProject.h"
 #include "xmlnode.h"
@@ -19,6 +21,10 @@ xmlnode_t* dvdSimpleProject::GenerateTitlesXML() {
     // dvdauthor refuses the widescreen setting on 4:3 video.
     if (m_aspect == 1) xmlnode_put_attrib(video, "widescreen", "nopanscan");
 
+    if (!MultiplexParts()) {
+        xmlnode_free(titles);
+        return nullptr;
+    }
     std::vector<xmlnode> chains;
     auto freeAll = [&] {
         for (xmlnode c : chains) xmlnode_free(c);
@@ -68,16 +74,18 @@ xmlnode_t* dvdSimpleProject::GenerateTitlesXML() {
 
 // Multiplexes one part into its VOB. The caller writes the failure line.
 dvdSimpleProject::StepResult dvdSimpleProject::MultiplexPart(TitleVideoAudioFile* part) {
+    // Titles are multiplexed side by side within the conversion task's end: no gauge.
     CGenProgress record = ProgressRecord(0, 100);
+    record.project = nullptr;
     auto* mplex = new VobMplex(CGenProgress::progress, &record);
     KeepRunner(mplex);
     AddToDeleteFile(part->vobFilePath.c_str());
     if (!mplex->Start(m_cmdFolder.c_str(), part->vobFilePath.c_str(), part->m2vPath.c_str(), part->ac3Path.c_str(),
                       MUX_RATE))
         return STEP_NOT_STARTED;
-    mplex->WaitEnd(&m_abort);
-    if (!mplex->IsSucceed()) return STEP_FAILED;
+    mplex->WaitEnd(&m_titleStop);
     if (IsAborted()) return STEP_ABORTED;
+    if (!mplex->IsSucceed()) return STEP_FAILED;
     return STEP_OK;
 }
 
@@ -86,29 +94,61 @@ void dvdSimpleProject::RemovePartStreams(const TitleVideoAudioFile* part) {
     if (!part->sharedSilence) unlink(part->ac3Path.c_str());
 }
 
+// One title's parts in order: each multiplexed into its VOB, its streams removed.
+bool dvdSimpleProject::MultiplexTitleParts(size_t first, size_t end) {
+    for (size_t i = first; i < end; ++i) {
+        TitleVideoAudioFile* part = m_parts[i];
+        const char* step = part->segment == -1 ? "Run in : GenerateTitleVob --" : "run in : GenerateTitleVob_Sub --";
+        switch (MultiplexPart(part)) {
+        case STEP_OK: break;
+        case STEP_NOT_STARTED:
+            printf("%s Start vobmplex %s failed.\n", step, part->vobFilePath.c_str());
+            return false;
+        case STEP_FAILED:
+            printf("%s Vobmplex %s failed.\n", step, part->vobFilePath.c_str());
+            return false;
+        case STEP_ABORTED:
+            printf("%s Abort by user.\n", step);
+            return false;
+        }
+        RemovePartStreams(part);
+        if (getFileSize(part->vobFilePath.c_str()) <= 0) {
+            printf("%s File size of %s <= 0.\n", step, part->vobFilePath.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool dvdSimpleProject::MultiplexParts() {
+    ParallelJobs jobs;
+    const int slots = ParallelJobs::SlotsForMachine();
+    std::vector<char> ok;
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < m_parts.size(); ++i)
+        if (i == 0 || m_parts[i]->titlePosition != m_parts[i - 1]->titlePosition) starts.push_back(i);
+    ok.assign(starts.size(), 0);
+    bool failed = false;
+    for (size_t t = 0; t < starts.size() && !failed; ++t) {
+        if (jobs.Running() >= slots) failed = !ok[static_cast<size_t>(jobs.WaitOne())];
+        if (failed) break;
+        const size_t end = t + 1 < starts.size() ? starts[t + 1] : m_parts.size();
+        jobs.Start(static_cast<int>(t), [this, t, &ok, &starts, end] { ok[t] = MultiplexTitleParts(starts[t], end); });
+    }
+    for (int t; (t = jobs.WaitOne()) != -1;) {
+        if (!ok[static_cast<size_t>(t)] && !failed) {
+            failed = true;
+            m_titleStop = 1;  // the other multiplexers end at once
+        }
+    }
+    return !failed;
+}
+
 xmlnode_t* dvdSimpleProject::GenerateTitleVob(int index) {
     TitleVideoAudioFile* part = m_parts[index];
-    switch (MultiplexPart(part)) {
-    case STEP_OK: break;
-    case STEP_NOT_STARTED:
-        printf("Run in : GenerateTitleVob -- Start vobmplex %s failed.\n", part->vobFilePath.c_str());
-        return nullptr;
-    case STEP_FAILED:
-        printf("Run in : GenerateTitleVob -- Vobmplex %s failed.\n", part->vobFilePath.c_str());
-        return nullptr;
-    case STEP_ABORTED:
-        printf("Run in : GenerateTitleVob --Abort by user.\n");
-        return nullptr;
-    }
     xmlnode pgc = xmlnode_new_tag("pgc");
     if (m_skipMenu) xmlnode_insert_tag_with_data(pgc, "pre", "g2 = 1;");
     AddTitleVobElement(pgc, part->vobFilePath.c_str(), part->chapters.c_str());
-    RemovePartStreams(part);
-    if (getFileSize(part->vobFilePath.c_str()) <= 0) {
-        printf("Run in : GenerateTitleVob -- [getFileSize( pTitle->vobFilePath ) <=0].\n");
-        xmlnode_free(pgc);
-        return nullptr;
-    }
     return pgc;
 }
 
@@ -118,21 +158,7 @@ xmlnode_t* dvdSimpleProject::GenerateTitleVob_Sub(int index, int& next) {
     int i = index;
     do {
         TitleVideoAudioFile* part = m_parts[i];
-        const StepResult result = MultiplexPart(part);
-        if (result != STEP_OK) {
-            if (result == STEP_NOT_STARTED) printf("run in : GenerateTitleVob_Sub -- Start vobmplex failed.\n");
-            if (result == STEP_FAILED) printf("run in : GenerateTitleVob_Sub -- Vobmplex failed.\n");
-            if (result == STEP_ABORTED) printf("run in : GenerateTitleVob_Sub -- Abort by user.\n");
-            xmlnode_free(pgc);
-            return nullptr;
-        }
         AddTitleVobElement(pgc, part->vobFilePath.c_str(), part->chapters.c_str());
-        RemovePartStreams(part);
-        if (getFileSize(part->vobFilePath.c_str()) <= 0) {
-            printf("run in : GenerateTitleVob_Sub -- File size of %s < 0.\n", part->vobFilePath.c_str());
-            xmlnode_free(pgc);
-            return nullptr;
-        }
         ++i;
     } while (i < static_cast<int>(m_parts.size()) && m_parts[i - 1]->segment < m_parts[i]->segment);
     next = i;

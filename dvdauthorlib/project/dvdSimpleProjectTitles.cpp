@@ -1,10 +1,14 @@
 // The title stage of a build: every title, or every kept segment of a trimmed title, is
-// converted into an MPEG-2 video file and an AC-3 audio file.
+// converted into an MPEG-2 video file and an AC-3 audio file, titles side by side.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "MediaConvertor.h"
+#include "ParallelJobs.h"
+#include "ParallelProgress.h"
 #include "ProjectTexts.h"
 #include "dvdSimpleProject.h"
 #include "xmlnode.h"
@@ -22,12 +26,20 @@ wxString Utf8(const char* s) { return wxString::FromUTF8(s ? s : ""); }
 }  // namespace
 
 xmlnode_t* dvdSimpleProject::GenerateTitles() {
-    DeleteTempFiles();
+    // Pages made meanwhile have begun writing their own work files.
+    if (!m_earlyMenus) DeleteTempFiles();
     if (!GenerateTitlesConvert() || !GenerateTitlesCompress()) {
         printf("Run in : GenerateTitles -- GenerateTitlesConvert failed.\n");
         return nullptr;
     }
     return GenerateTitlesXML();
+}
+
+void dvdSimpleProject::PrepareTitlesForBuild() {
+    for (TitleFile* title : m_titles) {
+        title->enabled = true;  // a title skipped in an earlier build is tried again
+        SetChapterDurationInTitle(title, m_chapterMinutes);
+    }
 }
 
 bool dvdSimpleProject::GenerateTitlesConvert() {
@@ -36,62 +48,108 @@ bool dvdSimpleProject::GenerateTitlesConvert() {
     const int count = static_cast<int>(m_titles.size());
     newTask(m_conversionWeight, ProjectText(TEXT_TASK_CONVERSION).c_str());
     m_skipped.clear();
-    int failures = 0;
+    // Pages made early already read the titles as the build prepared them.
+    if (!m_earlyMenus) PrepareTitlesForBuild();
     const int totalSeconds = GetTotalTitlesDurationInSecond();
-
+    std::vector<std::string> names;
+    std::vector<int> weights;
     for (int k = 0; k < count; ++k) {
-        TitleFile* title = m_titles[k];
-        const std::string name = ProjectText(TEXT_SUBTASK_TITLE, {Num(k + 1), Num(count)});
+        names.push_back(ProjectText(TEXT_SUBTASK_TITLE, {Num(k + 1), Num(count)}));
         // With no duration at all the titles share the task evenly.
-        const int weight = totalSeconds > 0 ? title->GetDurationToBeConverted() * 100 / totalSeconds : 100 / count;
-        newSubTask(weight, name.c_str());
-        title->enabled = true;  // a title skipped in an earlier build is tried again
-        SetChapterDurationInTitle(title, m_chapterMinutes);
-
-        bool skip = false;
-        for (;;) {
-            if (IsFile(title->path.c_str())) {
-                const bool ok = title->HasSegment() ? GenerateTitleM2vAc3File_Sub(k, title)
-                                                    : GenerateTitleM2vAc3File(k, title);
-                if (IsAborted()) {
-                    printf("run in : GenerateTitlesConvert -- Abort by user.\n");
-                    return false;
-                }
-                if (ok) break;
-                if (++failures == count) {
-                    printf("run in : GenerateTitlesConvert -- All file convert failed.\n");
-                    return false;
-                }
-                const int answer = m_sink ? m_sink->ShowMsgBoxYesNo(
-                                                ProjectText(TEXT_ASK_CONVERSION_FAILED, {Utf8(title->path.c_str())}).c_str())
-                                          : SINK_ANSWER_NO;
-                if (answer != SINK_ANSWER_YES) {
-                    printf("run in : GenerateTitlesConvert -- Convert %s failed.\n", title->path.c_str());
-                    return false;
-                }
-                skip = true;
-                break;
-            }
-            const int answer = m_sink ? m_sink->ShowMsgBoxRetryIgnoreCancel(
-                                            ProjectText(TEXT_ASK_SOURCE_MISSING, {Utf8(title->path.c_str())}).c_str())
-                                      : SINK_ANSWER_CANCEL;
-            if (answer == SINK_ANSWER_RETRY) continue;
-            if (answer == SINK_ANSWER_IGNORE) {
-                ++failures;
-                skip = true;
-                break;
-            }
-            if (answer == SINK_ANSWER_CANCEL) printf("run in : GenerateTitlesConvert -- Source file is not exist.\n");
-            return false;
-        }
-        if (skip) {
-            m_skipped.push_back(k);
-            title->enabled = false;
-            DropPartsOfTitle(k);
-        }
+        weights.push_back(totalSeconds > 0 ? m_titles[k]->GetDurationToBeConverted() * 100 / totalSeconds
+                                           : 100 / count);
     }
+    ParallelProgress board([this](int percent, const char* name) { stepsProgress(percent, name); }, names, weights);
+    m_titleBoard = &board;
+    std::vector<char> converted(static_cast<size_t>(count), 0);
+    ParallelJobs jobs;
+    const int slots = ParallelJobs::SlotsForMachine();
+    int next = 0;
+    int failures = 0;
+    bool giveUp = false;
+    auto skip = [&](int k) {
+        // The pages made so far show the skipped title.
+        CancelEarlyMenus();
+        m_skipped.push_back(k);
+        m_titles[k]->enabled = false;
+        DropPartsOfTitle(k);
+        board.Finish(k);
+    };
+
+    while (!giveUp) {
+        while (!giveUp && next < count && jobs.Running() < slots && !IsAborted()) {
+            const int k = next++;
+            TitleFile* title = m_titles[k];
+            if (!IsFile(title->path.c_str())) {
+                const int answer = m_sink ? m_sink->ShowMsgBoxRetryIgnoreCancel(
+                                                ProjectText(TEXT_ASK_SOURCE_MISSING, {Utf8(title->path.c_str())}).c_str())
+                                          : SINK_ANSWER_CANCEL;
+                if (answer == SINK_ANSWER_RETRY) {
+                    --next;
+                    continue;
+                }
+                if (answer == SINK_ANSWER_IGNORE) {
+                    ++failures;
+                    skip(k);
+                    continue;
+                }
+                if (answer == SINK_ANSWER_CANCEL) printf("run in : GenerateTitlesConvert -- Source file is not exist.\n");
+                giveUp = true;
+                break;
+            }
+            jobs.Start(k, [this, k, title, &converted] {
+                converted[k] = title->HasSegment() ? GenerateTitleM2vAc3File_Sub(k, title) : GenerateTitleM2vAc3File(k, title);
+            });
+        }
+        if (giveUp) break;
+        const int k = jobs.WaitOne();
+        if (k < 0) break;
+        if (IsAborted()) {
+            printf("run in : GenerateTitlesConvert -- Abort by user.\n");
+            giveUp = true;
+            break;
+        }
+        if (converted[k]) {
+            board.Finish(k);
+            continue;
+        }
+        if (++failures == count) {
+            printf("run in : GenerateTitlesConvert -- All file convert failed.\n");
+            giveUp = true;
+            break;
+        }
+        const int answer = m_sink ? m_sink->ShowMsgBoxYesNo(
+                                        ProjectText(TEXT_ASK_CONVERSION_FAILED, {Utf8(m_titles[k]->path.c_str())}).c_str())
+                                  : SINK_ANSWER_NO;
+        if (answer != SINK_ANSWER_YES) {
+            printf("run in : GenerateTitlesConvert -- Convert %s failed.\n", m_titles[k]->path.c_str());
+            giveUp = true;
+            break;
+        }
+        skip(k);
+    }
+    if (!giveUp && IsAborted()) {
+        printf("run in : GenerateTitlesConvert -- Abort by user.\n");
+        giveUp = true;
+    }
+    if (giveUp) m_titleStop = 1;  // the conversions still running end at once
+    jobs.WaitAll();
+    m_titleBoard = nullptr;
+    if (giveUp || IsAborted()) return false;
+    std::sort(m_skipped.begin(), m_skipped.end());
+    // Titles end in any order; the disc keeps the list's.
+    std::stable_sort(m_parts.begin(), m_parts.end(), [](const TitleVideoAudioFile* a, const TitleVideoAudioFile* b) {
+        return a->titlePosition < b->titlePosition;
+    });
     taskProgress(100);
     return true;
+}
+
+CGenProgress dvdSimpleProject::TitleRecord(int position, int offset, int scale) {
+    CGenProgress record = ProgressRecord(offset, scale);
+    record.board = m_titleBoard;
+    record.step = position;
+    return record;
 }
 
 // Without an interval the title gets no marks, also when an earlier build gave it some.
@@ -124,6 +182,7 @@ PartNames NamesFor(const char* tempFolder, int position, int segment) {
 // Segments already converted for a title the user then skipped must not become a chain
 // of their own: the menus count exactly one chain per remaining title.
 void dvdSimpleProject::DropPartsOfTitle(int position) {
+    std::lock_guard<std::mutex> hold(m_buildLock);
     for (auto it = m_parts.begin(); it != m_parts.end();) {
         if ((*it)->titlePosition == position) {
             delete *it;
@@ -149,6 +208,7 @@ dvdSimpleProject::TitleVideoAudioFile* dvdSimpleProject::AddPart(int position, i
         part->ac3Path = m_silenceFile.c_str();
     }
     part->chapters = title->chaptersText.c_str();
+    std::lock_guard<std::mutex> hold(m_buildLock);
     m_parts.push_back(part);
     return part;
 }
@@ -156,7 +216,7 @@ dvdSimpleProject::TitleVideoAudioFile* dvdSimpleProject::AddPart(int position, i
 bool dvdSimpleProject::GenerateTitleM2vAc3File(int position, TitleFile* title) {
     const PartNames names = NamesFor(m_tempFolder.c_str(), position, -1);
     NoteWorkFiles({names.vob, names.m2v, names.ac3});
-    CGenProgress record = ProgressRecord(0, 100);
+    CGenProgress record = TitleRecord(position, 0, 100);
     auto* convertor = new MediaConvertor(CGenProgress::progress, &record);
     KeepRunner(convertor);
     if (!convertor->Start(m_cmdFolder.c_str(), title->path.c_str(), names.m2v.c_str(), names.ac3.c_str(),
@@ -165,7 +225,7 @@ bool dvdSimpleProject::GenerateTitleM2vAc3File(int position, TitleFile* title) {
         printf("run in : GenerateTitleM2vAc3File -- %s start converting error.\n", title->path.c_str());
         return false;
     }
-    convertor->WaitEnd(&m_abort);
+    convertor->WaitEnd(&m_titleStop);
     if (!convertor->IsSucceed()) {
         printf("run in : GenerateTitleM2vAc3File -- %s convert error.\n", title->path.c_str());
         return false;
@@ -186,7 +246,7 @@ bool dvdSimpleProject::GenerateTitleM2vAc3File_Sub(int position, TitleFile* titl
         const PartNames names = NamesFor(m_tempFolder.c_str(), position, static_cast<int>(s));
         NoteWorkFiles({names.vob, names.m2v, names.ac3});
         done += title->GetSegmentSeconds(static_cast<int>(s) - 1);
-        CGenProgress record = ProgressRecord(totalSeconds > 0 ? done * 100 / totalSeconds : 0, 100);
+        CGenProgress record = TitleRecord(position, totalSeconds > 0 ? done * 100 / totalSeconds : 0, 100);
         auto* convertor = new MediaConvertor(CGenProgress::progress, &record);
         KeepRunner(convertor);
         convertor->SetDuration(totalSeconds);
@@ -198,7 +258,7 @@ bool dvdSimpleProject::GenerateTitleM2vAc3File_Sub(int position, TitleFile* titl
                    static_cast<int>(s), title->path.c_str());
             return false;
         }
-        convertor->WaitEnd(&m_abort);
+        convertor->WaitEnd(&m_titleStop);
         if (!convertor->IsSucceed()) {
             printf("run in : GenerateTitleM2vAc3File_Sub -- Converting the %d segment of %s failed.\n",
                    static_cast<int>(s), title->path.c_str());

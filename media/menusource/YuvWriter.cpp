@@ -3,9 +3,10 @@
 #include <cstdio>
 
 namespace {
-FILE* g_file = nullptr;
-y4m_stream_info_t g_stream;
-y4m_frame_info_t g_frame;
+// One file per thread, so menu pages made side by side each write their own.
+thread_local FILE* g_file = nullptr;
+thread_local y4m_stream_info_t g_stream;
+thread_local y4m_frame_info_t g_frame;
 }  // namespace
 
 int generate_YUV_start(const y4m_stream_info_t* description, const char* path) {

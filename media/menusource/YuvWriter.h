@@ -1,6 +1,6 @@
 #pragma once
-// Writes one YUV4MPEG2 file at a time (process-wide state): the stream header, then one
-// frame per call. Generation thread only.
+// Writes one YUV4MPEG2 file at a time per thread (the state is the calling thread's): the
+// stream header, then one frame per call; start, frames and end on the same thread.
 extern "C" {
 #include <mjpegtools/yuv4mpeg.h>
 }

@@ -1,6 +1,9 @@
 #include "run_command.h"
 
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,4 +52,25 @@ bool ProgramAvailable(const std::string& name) {
         start = end + 1;
     }
     return false;
+}
+
+// Processes may end while they are looked at, so every read may fail.
+bool ProcessMentioning(const std::string& needle) {
+    DIR* proc = opendir("/proc");
+    if (!proc) return false;
+    bool found = false;
+    const std::string self = std::to_string(getpid());
+    while (dirent* e = readdir(proc)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9' || self == e->d_name) continue;
+        const int fd = open((std::string("/proc/") + e->d_name + "/cmdline").c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        std::string cmd;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0) cmd.append(buf, static_cast<size_t>(n));
+        close(fd);
+        if (cmd.find(needle) != std::string::npos) found = true;
+    }
+    closedir(proc);
+    return found;
 }

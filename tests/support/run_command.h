@@ -12,3 +12,6 @@ CommandResult RunCommand(const std::vector<std::string>& argv);
 
 // True when the program is found on PATH.
 bool ProgramAvailable(const std::string& name);
+
+// Whether any process other than this one runs with `needle` in its command line.
+bool ProcessMentioning(const std::string& needle);

@@ -258,4 +258,82 @@ TEST_F(GenerateStop, AStopDuringConversionReturnsTheAbortCodeAndLeavesNoDiscBehi
     EXPECT_EQ(std::vector<std::string>{"Converting the titles"}, sink.eventsOf("task"));
 }
 
+// Titles convert side by side, and motion-menu pages are made meanwhile: a stop ends every
+// one of their tools at once and leaves no disc.
+TEST_F(GenerateStop, AStopWhileTitlesConvertSideBySideLeavesNoToolAndNoDisc) {
+    std::string log;
+    ::mkdir(work.file("earlier").c_str(), 0755);
+    ASSERT_TRUE(AuthorDvdFolder(work.file("earlier"), work.file("dvd"), DvdClipSpec{}, &log)) << log;
+    ClipSpec spec;
+    spec.width = 640;
+    spec.height = 480;
+    spec.seconds = 20;
+    for (const char* name : {"first.mp4", "second.mp4", "third.mp4"}) ASSERT_NO_FATAL_FAILURE(AddClip(name, spec));
+    project.m_hasMenu = true;
+    project.m_menuSeconds = 2;
+    project.SetMenuTplPath((SourceDir() + "/resources/MenuTpl/menus/Ember.menu").c_str());
+    RecordingSink sink;
+    std::atomic<int> rc{1};
+    testing::internal::CaptureStdout();
+    std::thread build([&] { rc = project.Generate(&sink, nullptr); });
+    const std::string temp = work.file("temp");
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool both = false;
+    while (!both && rc == 1 && std::chrono::steady_clock::now() < give_up) {
+        both = ProcessMentioning(temp + "/title0_01_00.vob") && ProcessMentioning(temp + "/title0_02_00.vob");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    project.Abort();
+    build.join();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(both) << "two titles never converted at once: " << out;
+    EXPECT_EQ(-18, rc.load()) << out;
+    EXPECT_FALSE(ProcessMentioning(temp)) << "no converter or menu tool outlives the build";
+    EXPECT_FALSE(PathExists(VideoTs() + "/VIDEO_TS.IFO"));
+    EXPECT_FALSE(ReadDvd(work.file("dvd")).ok);
+}
+
+// A title failing while another still converts brings the question at once; skipping it
+// leaves a disc of the others in list order, with menus made for them alone.
+TEST_F(GenerateStop, ATitleFailingWhileAnotherConvertsIsAskedAboutAndSkipped) {
+    ClipSpec longer;
+    longer.width = 640;
+    longer.height = 480;
+    longer.seconds = 15;
+    ClipSpec shorter;
+    shorter.seconds = 2;
+    ASSERT_NO_FATAL_FAILURE(AddClip("long.mp4", longer));
+    ASSERT_NO_FATAL_FAILURE(AddClip("broken.mp4", shorter));
+    ASSERT_NO_FATAL_FAILURE(AddClip("short.mp4", shorter));
+    WriteWholeFile(work.file("broken.mp4"), "no longer a video");
+    project.m_hasMenu = true;
+    project.m_menuSeconds = 2;
+    project.SetMenuTplPath((SourceDir() + "/resources/MenuTpl/menus/Ember.menu").c_str());
+    RecordingSink sink;
+    sink.yesNo = {SINK_ANSWER_YES};
+    bool longConverting = false;
+    const std::string longVob = work.file("temp/title0_01_00.vob");
+    sink.onQuestion = [&](const std::string&) { longConverting = ProcessMentioning(longVob); };
+    testing::internal::CaptureStdout();
+    const int rc = project.Generate(&sink, nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(0, rc) << out;
+    const std::vector<std::string> asked = sink.eventsOf("yesno");
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_NE(std::string::npos, asked[0].find("broken.mp4")) << asked[0];
+    EXPECT_TRUE(longConverting) << "the question waited for the other conversion";
+
+    const DvdContents dvd = ReadDvd(work.file("dvd"));
+    ASSERT_TRUE(dvd.ok) << dvd.error;
+    ASSERT_EQ(2u, dvd.titles.size());
+    EXPECT_NEAR(15.0, dvd.titles[0].seconds, 0.5);
+    EXPECT_NEAR(2.0, dvd.titles[1].seconds, 0.5);
+    // Two titles fit Ember's one page of two video buttons; both page-turning buttons hide.
+    ASSERT_EQ(1, dvd.menuChains);
+    ASSERT_EQ(2u, dvd.firstMenuButtons.size());
+    EXPECT_EQ("jump title 1", dvd.firstMenuButtons[0].Command());
+    EXPECT_EQ("jump title 2", dvd.firstMenuButtons[1].Command());
+    EXPECT_EQ(std::to_string(2 * 25 + 1), MenuVideoFrames());
+}
+
 }  // namespace
