@@ -15,6 +15,7 @@ PACKAGES=(
   ffmpeg mjpegtools dvdauthor m2vrequantiser genisoimage xdg-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick lsdvd valgrind
+  bsdextrautils  # column, for the benchmark table
 )
 
 missing=()

@@ -2,6 +2,7 @@
 // as a window would (player thread plus a GUI-side copy of the surface on every
 // position change), and prints the CPU time it took per second of playback next to
 // what `ffmpeg -re` needs to decode the same clip to the null output in the same run.
+#include "../bench_figure.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -142,5 +143,6 @@ int main() {
            reference.wallSeconds, reference.cpuSeconds, reference.cpuSeconds / kClipSeconds);
     printf("ratio player / ffmpeg: %.2f\n",
            (playerCpu / played) / (reference.cpuSeconds / kClipSeconds));
+    PrintFigure("player CPU per second / ffmpeg -re", (playerCpu / played) / (reference.cpuSeconds / kClipSeconds), "");
     return 0;
 }

@@ -7,6 +7,7 @@
 //   ffprobe      "ffprobe -v error -show_format -show_streams" on every file
 // Each is run ROUNDS times (default 3) after one warm-up round; the median round counts.
 // Prints the times and the ratios to ffprobe's. The goal is at most 1.5.
+#include "../bench_figure.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -126,5 +127,7 @@ int main(int argc, char** argv) {
     std::printf("in-process probe+thumbnail   %8.3f s   ratio %.2f\n", inProcess, inProcess / ffprobe);
     std::printf("probethumb child             %8.3f s   ratio %.2f\n", child, child / ffprobe);
     std::printf("goal: ratio at most 1.50\n");
+    PrintFigure("in-process probe / ffprobe", inProcess / ffprobe, "<= 1.5");
+    PrintFigure("probethumb child / ffprobe", child / ffprobe, "");
     return 0;
 }

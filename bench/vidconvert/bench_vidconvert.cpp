@@ -3,6 +3,7 @@
 // prints the wall times and the ratio vidconvert / ffmpeg (goal: at most 1.05), the
 // median over three alternating rounds.
 //   bench_vidconvert [work-folder]   (default: a new folder under /tmp, removed after)
+#include "../bench_figure.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     std::sort(ratios.begin(), ratios.end());
     printf("wall-time ratio vidconvert / ffmpeg (median of %d rounds): %.3f (goal <= 1.05)\n", rounds,
            ratios[ratios.size() / 2]);
+    PrintFigure("vidconvert / ffmpeg", ratios[ratios.size() / 2], "<= 1.05");
     if (ownFolder) std::filesystem::remove_all(folder);
     return 0;
 }
