@@ -17,6 +17,13 @@
 #include "dvdSimpleProject.h"
 #include "xmlnode.h"
 
+namespace {
+// A motion page holds a picture decoder open for every video button while its frames are
+// written (tens of megabytes for high-definition sources): the pages made side by side are
+// few, so that the build's memory stays flat however many pages there are.
+const int MOTION_PAGES_AT_ONCE = 2;
+}  // namespace
+
 int dvdSimpleProject::GetFrames() {
     const int buttons = m_menuTpl.GetVideoButtonCount();
     if (buttons <= 0) return 0;
@@ -85,7 +92,8 @@ std::vector<xmlnode_t*> dvdSimpleProject::MakeMenuPages(int pages, ParallelProgr
             if (board) board->Finish(page);
             return chain;
         },
-        pages, ParallelJobs::SlotsForMachine());
+        pages, m_menuSeconds > 0 ? std::min(MOTION_PAGES_AT_ONCE, ParallelJobs::SlotsForMachine())
+                                 : ParallelJobs::SlotsForMachine());
     return run.Take();
 }
 
@@ -97,11 +105,10 @@ void dvdSimpleProject::StartEarlyMenus() {
     PrepareMenuAudio();
     m_earlyTitles = m_titles;
     for (TitleFile* title : m_earlyTitles) title->AddRef();
-    // Beside the conversions the pages take what cores are left: one at a time on a
-    // small machine.
-    const int slots = std::max(1, ParallelJobs::SlotsForMachine() / 2);
+    // Beside the conversions, which keep the cores busy, one page at a time is enough and
+    // holds the fewest picture decoders open.
     m_earlyMenus = new MenuPageRun(
-        [this, pages](int page) { return GenerateMenu(page, pages, m_earlyTitles, nullptr); }, pages, slots);
+        [this, pages](int page) { return GenerateMenu(page, pages, m_earlyTitles, nullptr); }, pages, 1);
 }
 
 void dvdSimpleProject::CancelEarlyMenus() {
