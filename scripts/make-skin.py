@@ -487,6 +487,9 @@ def popup_section(out):
                 WaitDlgTextWaitNX=70, WaitDlgTextWaitNY=50,
                 WaitDlgRetryBtnX=10, WaitDlgRetryBtnY=190, WaitDlgRetryBtnW=65, WaitDlgRetryBtnH=20,
                 WaitDlgCancelBtnX=360, WaitDlgCancelBtnY=190, WaitDlgCancelBtnW=65, WaitDlgCancelBtnH=20)
+    # The About box: its texts go below the picture's band.
+    keys.update(AboutDlgSizeW=430, AboutDlgSizeH=250, AboutDlgVersionX=24, AboutDlgVersionY=135,
+                AboutDlgCompanyX=24, AboutDlgCompanyY=160, AboutDlgCompanylnkX=24, AboutDlgCompanyLnkY=185)
     out["aboutdlg.png"] = about_picture(430, 250)
     return keys
 
@@ -551,6 +554,17 @@ def menuedit_section(out):
     out["background_edit.png"] = c
     button_set(out, "chg-dir", 40, 26, glyph_dots)
     return keys
+# --- the preferences and the burn-folder and burn-image dialogs -----------------------------
+
+def tab_picture(chosen):
+    """A page tab 104 x 40 whose bottom edge meets the header's white strip."""
+    c = Canvas(104, 40)
+    edge = ACCENT if chosen else LINE
+    c.rounded(0, 0, 104, 48, 8, edge)
+    c.rounded(2, 2, 102, 48, 7, CARD if chosen else HEADER)
+    if chosen:
+        c.rect(8, 3, 96, 6, ACCENT)
+    return c
 
 
 # --- the progress dialog -----------------------------------------------------------------
@@ -613,9 +627,100 @@ def end_mark(colour, shapes):
         c.polygon(shape, (255, 255, 255))
     return c
 
+def preferences_section(out):
+    keys = {
+        "Preferences_FontSize": 63, "Preferences_FontItatic": 0, "Preferences_FontWeight": 400,
+        "Preferences_Dlg_Width_1": 460, "Preferences_Dlg_Height_1": 250, "Preferences_Dlg_Width": 460,
+        "Preferences_Dlg_Height": 390, "Button_Ceneral_Left": 16, "Button_Ceneral_Top": 14,
+        "Button_Ceneral_Width": 104, "Button_Ceneral_Height": 40, "Button_Video_Left": 124,
+        "Button_Video_Top": 14, "Button_Video_Width": 104, "Button_Video_Height": 40, "Button_Menu_Left": 232,
+        "Button_Menu_Top": 14, "Button_Menu_Width": 104, "Button_Menu_Height": 40, "General_Pos_x": 14,
+        "General_Pos_y": 10, "Video_Pos_x": 14, "Video_Pos_y": 10, "Menu_Pos_x": 14, "Menu_Pos_y": 10,
+        "StaticText_Languagep_Left": 20, "StaticText_Languagep_Top": 88, "ComboBox_LanguageP_Left": 170,
+        "ComboBox_LanguageP_Top": 80, "ComboBox_LanguageP_Width": 220, "ComboBox_LanguageP_Height": 34,
+        "StaticText_Temp_Left": 20, "StaticText_Temp_Top": 136, "TextCtrl_Tmp_Left": 170,
+        "TextCtrl_Tmp_Top": 128, "TextCtrl_Tmp_Width": 226, "TextCtrl_Tmp_Height": 34, "Button_Tmp_Left": 408,
+        "Button_Tmp_Top": 131, "Button_Tmp_Width": 40, "Button_Tmp_Height": 26, "General_Line_x1": 20,
+        "General_Line_y1": 180, "General_Line_x2": 440, "General_Line_y2": 180, "ChickBox_DelTmp_Left": 20,
+        "ChickBox_DelTmp_Top": 196, "StaticText_Format_Left": 20, "StaticText_Format_Top": 88,
+        "ComboBox_Format_Left": 170, "ComboBox_Format_Top": 80, "ComboBox_Format_Width": 180,
+        "ComboBox_Format_Height": 34, "StaticText_Ratio_Left": 20, "StaticText_Ratio_Top": 128,
+        "ComboBox_Ratio_Left": 170, "ComboBox_Ratio_Top": 120, "ComboBox_Ratio_Width": 180,
+        "ComboBox_Ratio_Height": 34, "StaticText_Resize_Left": 20, "StaticText_Resize_Top": 168,
+        "ComboBox_Resize_Left": 170, "ComboBox_Resize_Top": 160, "ComboBox_Resize_Width": 180,
+        "ComboBox_Resize_Height": 34, "Video_Line_x1_1": 20, "Video_Line_y1_1": 206, "Video_Line_x1_2": 440,
+        "Video_Line_y1_2": 206, "Radio_Quality_Left": 20, "Radio_Quality_Top": 214, "Video_Line_x2_1": 20,
+        "Video_Line_y2_1": 280, "Video_Line_x2_2": 440, "Video_Line_y2_2": 280, "ChickBox_SkipMenu_Left": 20,
+        "ChickBox_SkipMenu_Top": 292, "ChickBox_AddCaption_Left": 20, "ChickBox_AddCaption_Top": 332,
+        "StaticText_EveryVideo_Left": 200, "StaticText_EveryVideo_Top": 334, "ComboBox_ChapterTime_Left": 250,
+        "ComboBox_ChapterTime_Top": 326, "StaticText_MinutesVideo_Left": 380,
+        "StaticText_MinutesVideo_Top": 334, "Video_Line_x3_1": 20, "Video_Line_y3_1": 372,
+        "Video_Line_x3_2": 440, "Video_Line_y3_2": 372, "ChickBox_Miniature_Left": 20,
+        "ChickBox_Miniature_Top": 88, "StaticText_VedioDuraton_Left": 20, "StaticText_VedioDuraton_Top": 136,
+        "ComboBox_VideoDuration_Left": 170, "ComboBox_VideoDuration_Top": 128,
+        "ComboBox_VideoDuration_Width": 90, "ComboBox_VideoDuration_Height": 34, "StaticText_Second_Left": 270,
+        "StaticText_Second_Top": 136,
+    }
+    header = Canvas(460, 64, BODY)
+    header.vgradient(0, 0, 460, 54, (52, 104, 196), (34, 76, 160))
+    header.rect(0, 54, 460, 64, CARD)
+    out["setting-topbg.png"] = header
+    for name in ("s_general", "s_video", "s_menu"):
+        out[name + ".png"] = tab_picture(False)
+        out[name + "_sel.png"] = tab_picture(True)
+    # The folder button's "chg-dir" pictures are the menu editor's.
+    return keys
+
+
+def burn_dialog_section(section, stems, volume):
+    """The twin burn dialogs: the source row, the volume name (folder dialog only) and the
+    drive, the two sizes, the gauge, the elapsed time and the Burn button. `stems` names
+    the dialog's controls in that order; the folder button is the preferences' one."""
+    def make(out):
+        keys = {section + "_FontSize": 63, section + "_FontItatic": 0, section + "_FontWeight": 400,
+                section + "_Width": 500, section + "_Height": 300}
+
+        def place(stem, left, top, width=None, height=None):
+            keys[stem + "_Left"] = left
+            keys[stem + "_Top"] = top
+            if width is not None:
+                keys[stem + "_Width"] = width
+            if height is not None:
+                keys[stem + "_Height"] = height
+
+        (source_label, source_field, source_button, volume_label, volume_field, drive_label, drive_list,
+         size_label, free_label, gauge, elapsed, burn) = stems
+        place(source_label, 20, 16)
+        place(source_field, 20, 38, 412, 34)
+        place(source_button, 444, 42, 40, 26)
+        drive_x = 240 if volume else 20
+        if volume:
+            place(volume_label, 20, 84)
+            place(volume_field, 20, 106, 200, 34)
+        place(drive_label, drive_x, 84)
+        place(drive_list, drive_x, 106, 240 if volume else 300, 34)
+        place(size_label, 20, 154, 200, 20)
+        place(free_label, 240, 154, 240, 20)
+        place(gauge, 20, 184, 460, 22)
+        place(elapsed, 20, 218, 300, 20)
+        place(burn, 380, 256, 100)
+        return keys
+    return make
+
+
+BURN_FOLDER_STEMS = ("StaticText_DVDSrc", "TextCtrl_DVDSrc", "Button_DVDSrc", "StaticText_Volumn", "TextCtrl_Volumn",
+                     "StaticText_Cdrom", "ComboBox_Cdrom", "StaticText_DVDSize", "StaticText_DiskSize",
+                     "Gauage_Process", "StaticText_DurnText", "Button_StartBurn")
+BURN_IMAGE_STEMS = ("StaticText_IsoDVDSrc", "TextCtrl_IsoDVDSrc", "Button_IsoDVDSrc", None, None,
+                    "StaticText_IsoCdrom", "ComboBox_IsoCdrom", "StaticText_IsoDVDSize", "StaticText_IsoDiskSize",
+                    "Gauage_IsoProcess", "StaticText_IsoDurnText", "Button_IsoStartBurn")
+
 
 SECTIONS = [("Main", main_section), ("PopUp", popup_section), ("MENUEDIT", menuedit_section),
-            ("PROGRESSDLG", progress_section)]
+            ("PROGRESSDLG", progress_section),
+            ("Preferences", preferences_section),
+            ("BurnFolderDialog", burn_dialog_section("BurnFolderDialog", BURN_FOLDER_STEMS, True)),
+            ("BurnIsoDialog", burn_dialog_section("BurnIsoDialog", BURN_IMAGE_STEMS, False))]
 
 
 def read_sections(path):

@@ -1,0 +1,52 @@
+#include "PathChoosers.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+
+namespace {
+
+bool ToolkitFolderChooser(wxWindow* parent, const wxString& prompt, long style, wxString* path) {
+    wxDirDialog dialog(parent, prompt, wxEmptyString, style);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    *path = dialog.GetPath();
+    return true;
+}
+
+bool ToolkitFileChooser(wxWindow* parent, const wxString& message, const wxString& wildcard, wxString* path) {
+    wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    *path = dialog.GetPath();
+    return true;
+}
+
+FolderChooser& CurrentFolderChooser() {
+    static FolderChooser chooser = ToolkitFolderChooser;
+    return chooser;
+}
+
+FileChooser& CurrentFileChooser() {
+    static FileChooser chooser = ToolkitFileChooser;
+    return chooser;
+}
+
+}  // namespace
+
+FolderChooser SetFolderChooser(FolderChooser chooser) {
+    FolderChooser previous = CurrentFolderChooser();
+    CurrentFolderChooser() = chooser ? std::move(chooser) : FolderChooser(ToolkitFolderChooser);
+    return previous;
+}
+
+FileChooser SetFileChooser(FileChooser chooser) {
+    FileChooser previous = CurrentFileChooser();
+    CurrentFileChooser() = chooser ? std::move(chooser) : FileChooser(ToolkitFileChooser);
+    return previous;
+}
+
+bool ChooseFolder(wxWindow* parent, const wxString& prompt, long style, wxString* path) {
+    return CurrentFolderChooser()(parent, prompt, style, path);
+}
+
+bool ChooseFile(wxWindow* parent, const wxString& message, const wxString& wildcard, wxString* path) {
+    return CurrentFileChooser()(parent, message, wildcard, path);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// How the preferences dialog reads and writes its settings texts. Pure functions.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+// The whole number at the start of the text, as C's atoi reads it; 0 when there is none.
+long LeadingInteger(const wxString& text);
+
+// "videoquality" is written by position whatever the labels say: "High", "Medium", "Low".
+wxString QualityWord(int index);
+// The position of the stored word (exact match); 0 when it matches none.
+int QualityIndex(const wxString& stored);
+
+// The menu-duration choices: "20" down to "0".
+wxArrayString MenuSecondsChoices();
+
+// The number the chapter-interval field starts from: the stored number within 1..120,
+// else 1.
+int ChapterMinutesStart(const wxString& stored);

@@ -1,0 +1,27 @@
+#include "TempFolderCheck.h"
+
+#include <unistd.h>
+
+#include "DVDCopyConfig.h"
+
+namespace {
+
+bool MayUseFolder(const std::string& folder) { return access(folder.c_str(), R_OK | W_OK | X_OK) == 0; }
+
+FolderAccessCheck& CurrentCheck() {
+    static FolderAccessCheck check = MayUseFolder;
+    return check;
+}
+
+}  // namespace
+
+FolderAccessCheck SetFolderAccessCheck(FolderAccessCheck check) {
+    FolderAccessCheck previous = CurrentCheck();
+    CurrentCheck() = check ? std::move(check) : FolderAccessCheck(MayUseFolder);
+    return previous;
+}
+
+int CheckTempFolderChoice(const std::string& folder) {
+    if (!CDVDCopyConfig::IsUsableTempSetting(folder)) return CDVDCopyConfig::MISSING_TEMP_FOLDER_MESSAGE;
+    return CurrentCheck()(folder) ? 0 : TEMP_FOLDER_NO_ACCESS;
+}

@@ -1,0 +1,50 @@
+// The texts the dialogs derive from stored settings and measured sizes.
+#include <gtest/gtest.h>
+
+#include "BurnDialogBase.h"
+#include "BurnToolDialog.h"
+#include "PreferencesSettings.h"
+
+namespace {
+
+TEST(BurnSizeText, RoundsToHundredthsWithAFloorForNonEmptySources) {
+    const struct {
+        unsigned long long bytes;
+        const char* text;
+    } cases[] = {{0, "0.00GB"}, {1, "0.01GB"}, {1073741824ull, "1.00GB"}, {4700000000ull, "4.38GB"},
+                 {5000000000ull, "4.66GB"}};
+    for (const auto& c : cases) EXPECT_EQ(c.text, CBurnDialogBase::SizeText(c.bytes)) << c.bytes;
+}
+
+TEST(BurnFolderVolumeName, IsTheLastPartOfThePath) {
+    EXPECT_EQ("Movie", CBurnToolDialog::VolumeNameOf("/home/me/Movie"));
+    EXPECT_EQ("", CBurnToolDialog::VolumeNameOf("/"));
+    EXPECT_EQ("Ferien 2026", CBurnToolDialog::VolumeNameOf("/media/Ferien 2026"));
+}
+
+TEST(PreferencesSettings, StoredTextsReadAsTheDialogShowsThem) {
+    const struct {
+        const char* text;
+        long leading;
+        int quality;
+        int minutes;
+    } cases[] = {
+        {"", 0, 0, 1},          {"1", 1, 0, 1},         {"2", 2, 0, 2},           {"1abc", 1, 0, 1},
+        {" 7", 7, 0, 7},        {"-3", -3, 0, 1},       {"121", 121, 0, 1},       {"120", 120, 0, 120},
+        {"High", 0, 0, 1},      {"Medium", 0, 1, 1},    {"Low", 0, 2, 1},         {"low", 0, 0, 1},
+        {"99999999999999999999", LONG_MAX, 0, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.leading, LeadingInteger(c.text)) << c.text;
+        EXPECT_EQ(c.quality, QualityIndex(c.text)) << c.text;
+        EXPECT_EQ(c.minutes, ChapterMinutesStart(c.text)) << c.text;
+    }
+    EXPECT_EQ("High", QualityWord(0));
+    EXPECT_EQ("Medium", QualityWord(1));
+    EXPECT_EQ("Low", QualityWord(2));
+    const wxArrayString seconds = MenuSecondsChoices();
+    ASSERT_EQ(21u, seconds.size());
+    for (int i = 0; i <= 20; ++i) EXPECT_EQ(wxString::Format("%d", 20 - i), seconds[i]);
+}
+
+}  // namespace
