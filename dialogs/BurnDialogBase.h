@@ -11,6 +11,8 @@
 #include <wx/dialog.h>
 #include <wx/stopwatch.h>
 
+#include "ForceClose.h"
+
 class AButton;
 class CDVDCopyWorker;
 class VarnGauge;
@@ -40,7 +42,7 @@ struct BurnDialogLayout {
     int sizeText;
 };
 
-class CBurnDialogBase : public wxDialog {
+class CBurnDialogBase : public wxDialog, public IForceClose {
 public:
     // Language texts both dialogs show.
     static constexpr int BURN_TEXT = 30006;
@@ -73,7 +75,7 @@ public:
     void OnCancel(wxCommandEvent& event);
     // The main window is closing: true when nothing runs or the user agreed to stop the
     // burn (which has then ended). Never ends the modal run itself.
-    bool ForceClose();
+    bool ForceClose() override;
 
     void OnBurn(wxCommandEvent& event);
     void OnOpenTmp(wxCommandEvent& event);

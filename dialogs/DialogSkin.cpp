@@ -31,7 +31,7 @@ wxFont SkinSection::Font(const wxString& prefix, int sizeDefault, bool readUnder
 }
 
 wxString SkinPicturePath(const wxString& name) {
-    return (g_skinInfo ? g_skinInfo->m_skinFolder : wxString()) + "/" + name;
+    return g_skinInfo ? g_skinInfo->m_skinFolder + "/" + name : wxString();
 }
 
 wxString LangText(int number) { return g_language ? g_language->GetString(number) : wxString(); }

@@ -33,7 +33,7 @@ class wxWindow;
 // asking GTK for the size a dialog was created with leaves it 1 x 1 pixels on screen.
 void SetClientSizeOnce(wxWindow* window, const wxSize& size);
 
-// The current skin folder followed by "/" and the picture's name; "/" + name without a skin.
+// The current skin folder followed by "/" and the picture's name; empty without a skin.
 wxString SkinPicturePath(const wxString& name);
 
 // Text `number` of the string table; empty when missing or without language tables.

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool OpenWithXdgOpen(const std::string& address) {
+bool OpenWithXdgOpen(const std::string& address, LinkFailed whenFailed) {
     ChildSpawnOptions options;
     options.stdoutPath = "/dev/null";
     options.pipeStderr = false;
@@ -20,16 +20,26 @@ bool OpenWithXdgOpen(const std::string& address) {
     std::string error;
     if (!SpawnChild({"xdg-open", address}, options, &child, &error)) return false;
     const pid_t pid = child.pid;
-    std::thread([pid] {
+    std::thread([pid, whenFailed] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t reaped;
+        while ((reaped = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (whenFailed && reaped == pid && ChildExitCode(status) != 0) whenFailed();
     }).detach();
     return true;
 }
 
+bool OpenWithDefault(const std::string& address) { return OpenWithXdgOpen(address, nullptr); }
+
+// Whether the opener in use is the default, which can report a late failure.
+bool& DefaultInUse() {
+    static bool inUse = true;
+    return inUse;
+}
+
 LinkOpener& CurrentOpener() {
-    static LinkOpener opener = OpenWithXdgOpen;
+    static LinkOpener opener = OpenWithDefault;
     return opener;
 }
 
@@ -37,8 +47,13 @@ LinkOpener& CurrentOpener() {
 
 LinkOpener SetLinkOpener(LinkOpener opener) {
     LinkOpener previous = CurrentOpener();
-    CurrentOpener() = opener ? std::move(opener) : LinkOpener(OpenWithXdgOpen);
+    DefaultInUse() = !opener;
+    CurrentOpener() = opener ? std::move(opener) : LinkOpener(OpenWithDefault);
     return previous;
 }
 
 bool OpenLink(const std::string& address) { return CurrentOpener()(address); }
+
+bool OpenLink(const std::string& address, LinkFailed whenFailed) {
+    return DefaultInUse() ? OpenWithXdgOpen(address, std::move(whenFailed)) : CurrentOpener()(address);
+}

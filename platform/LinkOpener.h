@@ -14,3 +14,10 @@ using LinkOpener = std::function<bool(const std::string& address)>;
 LinkOpener SetLinkOpener(LinkOpener opener);
 
 bool OpenLink(const std::string& address);
+
+// As OpenLink; in addition, when the default opener's "xdg-open" ends in failure (it
+// found nothing to open the address with, or could not be run at all), `whenFailed` is
+// called on the thread that reaps it, which is never the main thread. A replaced opener
+// reports through its result only.
+using LinkFailed = std::function<void()>;
+bool OpenLink(const std::string& address, LinkFailed whenFailed);

@@ -36,10 +36,6 @@ wxFont SkinFont(const wxString& section, const wxString& prefix) {
                   fontWeight, read("FontUnderline", 0) != 0);
 }
 
-wxString SkinPicturePath(const wxString& name) {
-    return g_skinInfo ? g_skinInfo->m_skinFolder + "/" + name : wxString();
-}
-
 wxImage LoadAnyImage(const wxString& path) {
     wxImage picture;
     if (path.empty()) return picture;

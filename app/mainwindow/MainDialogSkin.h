@@ -8,6 +8,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "DialogSkin.h"  // SkinPicturePath
+
 int SkinKey(const wxString& key, int def);
 // A control's rectangle from its key stem with "_Left", "_Top", "_Width", "_Height"
 // (defaults 0, 0, 420, 306).
@@ -18,8 +20,6 @@ wxRect TitleBarRect(const wxString& stem);
 // A font from a section's key triple with `prefix`: size key / 7 points, italic, underline,
 // bold above 600, light below 350.
 wxFont SkinFont(const wxString& section, const wxString& prefix);
-// The skin folder, "/" and the name.
-wxString SkinPicturePath(const wxString& name);
 // Any picture format the toolkit reads; invalid when missing or broken.
 wxImage LoadAnyImage(const wxString& path);
 wxImage LoadSkinImage(const wxString& name);
