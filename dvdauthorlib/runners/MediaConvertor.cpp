@@ -58,7 +58,12 @@ std::string Printf(const char* format, ...) {
 }
 
 std::string FitOptions(int W, int H, const av_info_s& probe, int mode, unsigned aspect) {
-    const double w = probe.first_width, h = probe.first_height;
+    // The picture's shape on screen: its width in square pixels. Columns to cut off are
+    // worked out on that width and turned back into source columns.
+    const double sar = probe.first_sar_num > 0 && probe.first_sar_den > 0
+                           ? static_cast<double>(probe.first_sar_num) / probe.first_sar_den
+                           : 1.0;
+    const double w = probe.first_width * sar, h = probe.first_height;
     const double n = aspect ? 16 : 4, d = aspect ? 9 : 3;
     const std::string plain = Printf(" -s %dx%d ", W, H);
     if (w <= 0 || h <= 0) return plain;
@@ -73,7 +78,7 @@ std::string FitOptions(int W, int H, const av_info_s& probe, int mode, unsigned 
             return Printf(" -s %dx%d -padtop %d -padbottom %d ", W, H - a - b, a, b);
         }
         if (mode == VIDEO_ZOOM_PAN_SCAN) {
-            const double surplus = w - h * n / d;
+            const double surplus = (w - h * n / d) / sar;
             if (surplus <= 6) return plain;
             SplitAmount(surplus, &a, &b);
             return Printf(" -s %dx%d -cropleft %d -cropright %d ", W + a + b, H, a, b);
@@ -81,7 +86,7 @@ std::string FitOptions(int W, int H, const av_info_s& probe, int mode, unsigned 
         if (mode == VIDEO_ZOOM_CROP_AND_PAD) {
             // Cut half the mismatch off the sides, show the other half as bars.
             const double keptWidth = h * (S + T) / 2;
-            const double surplus = w - keptWidth;
+            const double surplus = (w - keptWidth) / sar;
             const double missing = (keptWidth * d - h * n) / n;
             const double bars = H / (h + missing) * missing;
             if (surplus > 6) SplitAmount(surplus, &a, &b);

@@ -26,6 +26,11 @@ static void AddVideoStream(AVFormatContext* ctx, AVStream* st, int index, av_inf
     if (info->video_count == 1) {
         info->first_width = v.width;
         info->first_height = v.height;
+        const AVRational sar = av_guess_sample_aspect_ratio(ctx, st, nullptr);
+        if (sar.num > 0 && sar.den > 0) {
+            info->first_sar_num = sar.num;
+            info->first_sar_den = sar.den;
+        }
     }
 }
 
@@ -39,7 +44,7 @@ int av_get_video_info(av_file_s* file, av_info_s* info) {
         const AVMediaType type = st->codecpar->codec_type;
         if (type == AVMEDIA_TYPE_VIDEO) {
             AddVideoStream(ctx, st, static_cast<int>(i), info);
-        } else if (type == AVMEDIA_TYPE_AUDIO && info->audio_count < AV_INFO_MAX_STREAMS) {
+        } else if (type == AVMEDIA_TYPE_AUDIO && info->audio_count < AV_INFO_MAX_AUDIO_STREAMS) {
             info->audio_index[info->audio_count++] = static_cast<int32_t>(i);
         }
     }

@@ -14,6 +14,8 @@ struct AVPacket;
 struct SwsContext;
 
 constexpr int AV_INFO_MAX_STREAMS = 32;
+// Audio streams the record lists; the two slots after them hold the sample aspect.
+constexpr int AV_INFO_MAX_AUDIO_STREAMS = AV_INFO_MAX_STREAMS - 2;
 
 struct av_video_stream_s {
     int32_t index;            // the stream's number in the file
@@ -34,7 +36,11 @@ struct av_info_s {
     int32_t first_width;       // size of the first video stream
     int32_t first_height;
     int32_t audio_count;
-    int32_t audio_index[AV_INFO_MAX_STREAMS];  // stream numbers of the audio streams
+    int32_t audio_index[AV_INFO_MAX_AUDIO_STREAMS];  // stream numbers of the audio streams
+    // Shape of one pixel of the first video stream (display width = first_width x
+    // sar_num / sar_den); 0/0 when the file does not say, which means square pixels.
+    int32_t first_sar_num;
+    int32_t first_sar_den;
 };
 static_assert(sizeof(av_info_s) == 808, "the probe record is copied whole by its users");
 

@@ -25,6 +25,7 @@ struct FitCase {
     unsigned aspect;
     int width, height, mode;
     const char* options;
+    int sarNum = 0, sarDen = 0;  // the pixel shape the probe found; 0/0 square
 };
 
 TEST(MediaConvertor, FitsTheSourceIntoTheFrame) {
@@ -47,9 +48,17 @@ TEST(MediaConvertor, FitsTheSourceIntoTheFrame) {
         {NTSC, 1, 640, 480, VIDEO_ZOOM_CROP_AND_PAD,
          " -s 630x548 -croptop 34 -cropbottom 34 -padleft 46 -padright 44 "},
         {PAL, 0, 0, 0, VIDEO_ZOOM_LETTERBOX, " -s 720x576 "},
+        // Wide pixels: a 720x576 picture flagged 16:9 already fills a 16:9 frame; on a 4:3
+        // frame the cut is in source columns. A 4:3 DVD picture on a 16:9 frame.
+        {PAL, 1, 720, 576, VIDEO_ZOOM_LETTERBOX, " -s 720x576 ", 64, 45},
+        {PAL, 0, 720, 576, VIDEO_ZOOM_LETTERBOX, " -s 720x432 -padtop 72 -padbottom 72 ", 64, 45},
+        {PAL, 0, 720, 576, VIDEO_ZOOM_PAN_SCAN, " -s 900x576 -cropleft 90 -cropright 90 ", 64, 45},
+        {NTSC, 1, 720, 480, VIDEO_ZOOM_LETTERBOX, " -s 540x480 -padleft 90 -padright 90 ", 8, 9},
     };
     for (const auto& c : cases) {
-        const av_info_s probe = Probe(c.width, c.height);
+        av_info_s probe = Probe(c.width, c.height);
+        probe.first_sar_num = c.sarNum;
+        probe.first_sar_den = c.sarDen;
         mstring out;
         MediaConvertor::calResize(720, c.format == NTSC ? 480 : 576, &probe, c.mode, c.aspect, out);
         EXPECT_STREQ(out.c_str(), c.options) << c.width << "x" << c.height << " mode " << c.mode;

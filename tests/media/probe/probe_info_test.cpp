@@ -109,6 +109,40 @@ TEST(ProbeRecord, AudioOnlyFileHasSoundAndNoVideo) {
     EXPECT_EQ(nullptr, v2p_open(path.c_str())) << "a file without video gives no picture handle";
 }
 
+// The pixel shape the picture is shown with: the flags a camcorder or a DVD writes, and square.
+TEST(ProbeRecord, KeepsThePixelShapeOfTheFirstPicture) {
+    struct ShapeCase {
+        int width, height;
+        const char* aspect;  // -aspect given to ffmpeg; null for none
+        int sarNum, sarDen;
+    };
+    const ShapeCase cases[] = {
+        {720, 576, "16:9", 64, 45},
+        {720, 480, "4:3", 8, 9},
+        {320, 240, nullptr, 1, 1},  // square pixels, as ffmpeg writes them by default
+    };
+    TempDir dir;
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::string path = dir.file("shape" + std::to_string(c.width) + ".mkv");
+        ClipSpec spec;
+        spec.width = c.width;
+        spec.height = c.height;
+        spec.seconds = 0.5;
+        spec.audio = false;
+        if (c.aspect) spec.extraArgs = {"-aspect", c.aspect};
+        ASSERT_TRUE(MakeClip(path, spec));
+        av_file_s* file = av_open(path.c_str());
+        ASSERT_NE(nullptr, file);
+        av_info_s info;
+        EXPECT_EQ(0, av_get_video_info(file, &info));
+        EXPECT_EQ(c.width, info.first_width) << "the stored size stays the coded size";
+        EXPECT_EQ(c.sarNum, info.first_sar_num);
+        EXPECT_EQ(c.sarDen, info.first_sar_den);
+        av_close(file);
+    }
+}
+
 TEST(ProbeRecord, ContainerWithoutLengthGetsTheGuessedDuration) {
     TempDir dir;
     const std::string path = dir.file("raw.h264");
