@@ -18,6 +18,7 @@
 #include "AppPref.h"
 #include "Language.h"
 #include "ListDataTile.h"
+#include "LogDialog.h"
 #include "MainDialogSkin.h"
 #include "MessageBox.h"
 
@@ -67,10 +68,10 @@ void CMainDialog::ShowTitleLimit(int notAdded) {
     varn_ShowMessageBox(this, LangFormat(Text(30146), static_cast<long>(notAdded)), "Message", wxOK | wxCENTRE);
 }
 
+// The message list: one line per file that could not be added, under its own label.
 void CMainDialog::ShowAddFailures(const wxArrayString& lines) {
-    wxString text = Text(30143);
-    for (const wxString& line : lines) text += "\n" + line;
-    varn_ShowMessageBox(this, text, "Log", wxOK);
+    CLogDialog dialog(this, wxID_ANY, "Log", wxPoint(20, 20), wxSize(50, 50), wxDEFAULT_DIALOG_STYLE, lines);
+    dialog.ShowModal();
 }
 
 void CMainDialog::OnAddFiles(wxCommandEvent& event) {
