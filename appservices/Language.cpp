@@ -49,18 +49,27 @@ int QMBLanguage::SetLanguage(const wxString& name) {
     m_dialogTable.clear();
     m_language = DEFAULT_LANG_SELECTION;
     if (std::find(m_languages.begin(), m_languages.end(), name) != m_languages.end()) m_language = name;
-    ParseLanguageFile(name);
+    // Without its file a language would leave every text of the program blank: English
+    // stands in for it.
+    if (!ParseLanguageFile(name)) ParseLanguageFile(EnglishFileName());
     return 1;
 }
 
-void QMBLanguage::ParseLanguageFile(const wxString& name) {
+wxString QMBLanguage::EnglishFileName() const {
+    for (const wxString& listed : m_languages)
+        if (listed.IsSameAs(DEFAULT_LANG_SELECTION, false)) return listed;
+    return "English";
+}
+
+bool QMBLanguage::ParseLanguageFile(const wxString& name) {
     // A name is a file name, never a path: "/" would reach outside the "lang" folder.
-    if (name.Contains("/")) return;
+    if (name.Contains("/")) return false;
     const std::string path = (m_baseFolder + "/lang/" + name + m_strLangFileExt).utf8_string();
-    if (!UsableAsPlainFile(path)) return;
+    if (!UsableAsPlainFile(path)) return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return;
+    if (!in) return false;
     ParseLanguageText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    return true;
 }
 
 void QMBLanguage::ParseLanguageText(const std::string& bytes) {

@@ -33,7 +33,8 @@ public:
     // Lists the language files under `baseFolder`/lang and loads `name`. Returns 1.
     int Init(const wxString& baseFolder, const wxString& name);
     // Loads `name` (always returns 1). The selected language becomes `name` when it is
-    // listed, else "english"; the file of `name` is loaded either way.
+    // listed, else "english". The file of `name` is loaded; when it cannot be read, the
+    // English file is loaded in its place.
     int SetLanguage(const wxString& name);
 
     wxString GetString(unsigned long number) const;        // string table; empty if missing
@@ -48,7 +49,8 @@ public:
     // "/t", "/n" and "/r" to tab, line feed and carriage return, in that order.
     static void TranslateTab(wxString& text);
 
-    void ParseLanguageFile(const wxString& name);
+    // False when `name` is a path or its file cannot be read.
+    bool ParseLanguageFile(const wxString& name);
     void SearchLanguageFiles();
     // Adds the entries of a language file's contents to the tables.
     void ParseLanguageText(const std::string& bytes);
@@ -57,6 +59,8 @@ public:
 
 private:
     void ParseLine(const wxString& line);
+    // The listed language whose name is "english" in any case, else "English".
+    wxString EnglishFileName() const;
 
     wxString m_language;
     ElementArray m_menuTable;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "Language.h"
@@ -38,27 +39,35 @@ TEST_F(LanguageTest, ListsLanguagesSortedAndLoadsTheChosenOne) {
     EXPECT_EQ("Hello", lang.GetString(30006));
 }
 
-TEST_F(LanguageTest, AnUnknownNameSelectsEnglishWithEmptyTables) {
+TEST_F(LanguageTest, ALanguageWithoutItsFileFallsBackToEnglishTexts) {
+    WriteWholeFile(dir.path() + "/secret.lang", "#7536# \"outside\"\n");
     write("English", "#7536# \"Hello\"\n");
-    lang.Init(base(), "Klingon");
-    EXPECT_EQ("english", lang.GetLanguage());
-    EXPECT_TRUE(lang.GetString(30006).empty());
+    write("Deutsch", "#7536# \"Hallo\"\n");
+    write("Gone", "#7536# \"removed later\"\n");
+    struct Case {
+        const char* name;
+        const char* selected;
+    } cases[] = {
+        {"Klingon", "english"},
+        {"deutsch", "english"},  // listed as Deutsch; no file by this name here
+        {"Gone", "Gone"},        // listed at start, its file removed since
+        {"../secret", "english"},
+        {"/etc/passwd", "english"},
+        {"sub/../../secret", "english"},
+    };
+    lang.Init(base(), "English");
+    std::remove((dir.path() + "/lang/Gone.lang").c_str());
+    for (const Case& c : cases) {
+        lang.SetLanguage(c.name);
+        EXPECT_EQ(c.selected, lang.GetLanguage()) << c.name;
+        EXPECT_EQ("Hello", lang.GetString(30006)) << c.name;
+    }
 }
 
 TEST_F(LanguageTest, ANameDiffersInCaseIsNotSelected) {
     write("Deutsch", "#7536# \"Hallo\"\n");
     lang.Init(base(), "deutsch");
     EXPECT_EQ("english", lang.GetLanguage());
-}
-
-TEST_F(LanguageTest, ANameWithAPathReadsNothingOutsideTheLangFolder) {
-    WriteWholeFile(dir.path() + "/secret.lang", "#7536# \"outside\"\n");
-    write("English", "#7536# \"inside\"\n");
-    for (const char* name : {"../secret", "/etc/passwd", "sub/../../secret"}) {
-        lang.Init(base(), name);
-        EXPECT_EQ("english", lang.GetLanguage()) << name;
-        EXPECT_TRUE(lang.GetString(30006).empty()) << name;
-    }
 }
 
 TEST_F(LanguageTest, AnEmptyNameOpensTheFileNamedDotLang) {
