@@ -43,41 +43,38 @@ int AutoToolsUnicodeToUTF8(const void* text, unsigned lengthBytes, char* out, in
 }
 
 // Writes "<bundle>/Contents/MacOS/<name>" where the name comes from the line after the
-// "CFBundleExecutable" key in Contents/Info.plist; without a usable entry the default is
-// "<bundle>/Contents/MacOS" followed by the bundle's own last path part. Returns 0 either
-// way (warnings say why the default stayed); -1 only for a missing bundle path.
+// "CFBundleExecutable" key in Contents/Info.plist. Returns 0 with that path; -1 with an
+// empty `out` when the bundle path is missing or Info.plist names no executable (a
+// warning says why): a path guessed from the bundle's name could start the wrong program.
 int AutoGetMacExeNameByDir(const char* bundlePath, char* out, int outSize) {
     if (!bundlePath || !*bundlePath || !out || outSize <= 0) {
         fprintf(stderr, "\ninvalid parameter.\n");
         return -1;
     }
+    out[0] = '\0';
     const std::string bundle(bundlePath);
-    const size_t lastSlash = bundle.rfind('/');
-    const std::string tail = lastSlash == std::string::npos ? "/" + bundle : bundle.substr(lastSlash);
-    snprintf(out, static_cast<size_t>(outSize), "%s/Contents/MacOS%s", bundle.c_str(), tail.c_str());
-
     const int capacity = 1 << 20;
     char* buffer = static_cast<char*>(calloc(1, capacity + 1));
     if (!buffer) {
         fprintf(stderr, "\nwarning: memory alloc failed.\n");
-        return 0;
+        return -1;
     }
     const std::string plist = bundle + "/Contents/Info.plist";
     int length = 0;
     if (AutoReadFile(plist.c_str(), buffer, capacity, &length) != 0) {
         fprintf(stderr, "\nwarning: can not get Info.plist file.\n");
         free(buffer);
-        return 0;
+        return -1;
     }
     const std::string text(buffer, static_cast<size_t>(length));
     free(buffer);
 
     size_t key = text.find("CFBundleExecutable");
-    if (key == std::string::npos) return 0;
+    if (key == std::string::npos) return -1;
     size_t lineEnd = text.find('\n', key);
     if (lineEnd == std::string::npos) {
         fprintf(stderr, "\nbad format of Info.plist\n");
-        return 0;
+        return -1;
     }
     size_t nextEnd = text.find('\n', lineEnd + 1);
     const std::string next = text.substr(lineEnd + 1, nextEnd == std::string::npos ? std::string::npos
@@ -86,7 +83,7 @@ int AutoGetMacExeNameByDir(const char* bundlePath, char* out, int outSize) {
     size_t lt = gt == std::string::npos ? std::string::npos : next.find('<', gt + 1);
     if (lt == std::string::npos) {
         fprintf(stderr, "\nbad format of Info.plist\n");
-        return 0;
+        return -1;
     }
     size_t start = next.find_first_not_of(" \t", gt + 1);
     if (start == std::string::npos || start > lt) start = lt;
@@ -94,9 +91,7 @@ int AutoGetMacExeNameByDir(const char* bundlePath, char* out, int outSize) {
     while (end > start && (next[end - 1] == ' ' || next[end - 1] == '\t')) --end;
     if (end == start) {
         fprintf(stderr, "\ncan not get program name.\n");
-        return 0;
+        return -1;
     }
-    snprintf(out, static_cast<size_t>(outSize), "%s/Contents/MacOS/%s", bundle.c_str(),
-             next.substr(start, end - start).c_str());
-    return 0;
+    return CopyOut(bundle + "/Contents/MacOS/" + next.substr(start, end - start), out, outSize);
 }

@@ -32,7 +32,8 @@ int AutoFreeSpaceByPath(const char* path, uint64_t* freeBytes);
 // reports). Fails when any part of the tree cannot be read.
 int AutoGetPathSize(const char* path, uint64_t* bytes);
 
-// The executable of an application bundle, from its Contents/Info.plist; see the .cpp.
+// The executable of an application bundle, from its Contents/Info.plist: 0 with its path,
+// -1 with an empty `out` when none is named there; see the .cpp.
 int AutoGetMacExeNameByDir(const char* bundlePath, char* out, int outSize);
 
 // Local 8-bit text (UTF-8 here) to NUL-terminated UTF-8 that fits in outSize bytes.

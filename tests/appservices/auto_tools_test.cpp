@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "AutoTools.h"
@@ -150,20 +152,35 @@ TEST(AutoToolsUnicodeToUTF8, ConvertsUtf16) {
     EXPECT_EQ(-1, AutoToolsUnicodeToUTF8(text, (sizeof text) - 2, out, 4));
 }
 
-TEST(AutoGetMacExeNameByDir, ReadsTheExecutableNameOrKeepsTheDefault) {
+TEST(AutoGetMacExeNameByDir, ReadsTheExecutableNameAndFailsWhenNoneIsNamed) {
     TempDir dir;
     const std::string bundle = dir.file("Viewer.app");
+    struct Case {
+        const char* name;
+        const char* plist;  // null: no Info.plist
+        const char* expected;  // the executable's name, or null for a failure
+    } cases[] = {
+        {"no Info.plist", nullptr, nullptr},
+        {"named", "<dict>\n\t<key>CFBundleExecutable</key>\n\t<string> Viewer </string>\n</dict>\n", "Viewer"},
+        {"empty name", "<key>CFBundleExecutable</key>\n<string></string>\n", nullptr},
+        {"no key", "<dict>\n\t<key>CFBundleName</key>\n\t<string>Viewer</string>\n</dict>\n", nullptr},
+        {"key on the last line", "<key>CFBundleExecutable</key>", nullptr},
+        {"no element after the key", "<key>CFBundleExecutable</key>\nViewer\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::remove((bundle + "/Contents/Info.plist").c_str());
+        if (c.plist) WriteWholeFile(bundle + "/Contents/Info.plist", c.plist);
+        char out[512];
+        std::strcpy(out, "untouched");
+        const int result = AutoGetMacExeNameByDir(bundle.c_str(), out, sizeof out);
+        if (c.expected) {
+            EXPECT_EQ(0, result) << c.name;
+            EXPECT_EQ(bundle + "/Contents/MacOS/" + c.expected, out) << c.name;
+        } else {
+            EXPECT_EQ(-1, result) << c.name;
+            EXPECT_STREQ("", out) << c.name << ": no made-up path";
+        }
+    }
     char out[512];
-    ASSERT_EQ(0, AutoGetMacExeNameByDir(bundle.c_str(), out, sizeof out));
-    EXPECT_EQ(bundle + "/Contents/MacOS/Viewer.app", out);
-
-    WriteWholeFile(bundle + "/Contents/Info.plist",
-                   "<dict>\n\t<key>CFBundleExecutable</key>\n\t<string> Viewer </string>\n</dict>\n");
-    ASSERT_EQ(0, AutoGetMacExeNameByDir(bundle.c_str(), out, sizeof out));
-    EXPECT_EQ(bundle + "/Contents/MacOS/Viewer", out);
-
-    WriteWholeFile(bundle + "/Contents/Info.plist", "<key>CFBundleExecutable</key>\n<string></string>\n");
-    ASSERT_EQ(0, AutoGetMacExeNameByDir(bundle.c_str(), out, sizeof out));
-    EXPECT_EQ(bundle + "/Contents/MacOS/Viewer.app", out);
     EXPECT_EQ(-1, AutoGetMacExeNameByDir("", out, sizeof out));
 }
