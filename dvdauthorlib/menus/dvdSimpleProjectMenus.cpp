@@ -160,7 +160,7 @@ bool dvdSimpleProject::create_menu_music(const char* music, wxString& out) {
     char command[1024];
     const int length = snprintf(command, sizeof command,
                                 "\"%s/vidconvert\" -ss \"%s\" -y -i \"%s\" -f ac3 -ac 2 -r 25 -ar 48000 \"%s\" -@",
-                                m_cmdFolder.c_str(), "00:00:00", EscapeInsideQuotes(music ? music : "").c_str(),
+                                EscapeInsideQuotes(m_cmdFolder.c_str()).c_str(), "00:00:00", EscapeInsideQuotes(music ? music : "").c_str(),
                                 EscapeInsideQuotes(target).c_str());
     out = wxString::FromUTF8(target.c_str());
     if (length < 0 || length >= static_cast<int>(sizeof command)) {

@@ -51,6 +51,8 @@ public:
     dvdSimpleProject& operator=(const dvdSimpleProject&) = delete;
 
     // --- folders (at most 1,023 characters) ----------------------------------------------
+    // Every path the project is given is the path as it is, nothing escaped: the runners
+    // quote each one themselves, so blanks, quotes and backslashes reach the tools whole.
     // False (with a line) and the old value kept when the folder does not exist.
     bool SetDvdFolder(const char* folder);
     bool SetTempFolder(const char* folder);
@@ -167,7 +169,7 @@ public:
     int m_chapterMinutes = 0;       // 0 or less: no chapter marks
     unsigned m_aspect = 0;          // 0 for 4:3, 1 for 16:9
     mstring m_dvdName;
-    mstring m_silenceFile;          // blanks written as backslash-blank
+    mstring m_silenceFile;          // the path as it is: nothing escaped
 
     // --- read by the pipeline stages ------------------------------------------------------
     const mstring& DvdFolder() const { return m_dvdFolder; }

@@ -8,7 +8,7 @@ bool M2VRequantiser::Start(const char* commandFolder, const char* inputPath, con
                            const char* factorText, const char* sizeText) {
     const std::string echo = std::string(commandFolder) + "/M2VRequantiser " + factorText + " 3 " +
                              sizeText + " " + inputPath + " " + outputPath;
-    const std::string command = std::string("\"") + commandFolder + "/M2VRequantiser\" " +
+    const std::string command = QuoteCommandWord(std::string(commandFolder) + "/M2VRequantiser") + " " +
                                 QuoteCommandWord(factorText) + " " + QuoteCommandWord(sizeText);
     m_outputPath = outputPath;
     RedirectStdIn(wxString::FromUTF8(inputPath));

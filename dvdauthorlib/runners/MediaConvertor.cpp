@@ -183,7 +183,8 @@ bool MediaConvertor::Start(const char* commandFolder, const char* sourcePath, co
         auto name = [forRunning](const char* path) {
             return forRunning ? EscapeInsideQuotes(path) : std::string(path);
         };
-        std::string command = std::string(commandFolder) + "/vidconvert -y -i \"" + name(sourcePath) + "\" ";
+        const std::string tool = std::string(commandFolder) + "/vidconvert";
+        std::string command = (forRunning ? QuoteCommandWord(tool) : tool) + " -y -i \"" + name(sourcePath) + "\" ";
         command += Printf("-f mpeg1video -vcodec mpeg2video -b %u -r %s %s %s -qmin %d -qmax %d -qscale %d ",
                           static_cast<unsigned>(bitrate), frame.rate, sizeOptions.c_str(),
                           s_default_aspect[aspect ? 1 : 0], qmin, qmax, QscaleOf(bitrate));

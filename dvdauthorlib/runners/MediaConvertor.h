@@ -23,7 +23,7 @@ public:
     int GetDuration() const { return m_duration; }
 
     // Builds the converter's command, echoes it and starts it. `commandFolder`: the tools'
-    // folder without a trailing slash, blanks preceded by a backslash. Paths are UTF-8.
+    // folder without a trailing slash, as it is (nothing escaped). Paths are UTF-8.
     // `probe` may be null (plain resize, no sound). `bitrate` in bits per second,
     // `aspect` 0 for 4:3, else 16:9. `startSeconds`/`endSeconds` 0 and 0 for the whole
     // title. False when the child did not start, and also, with a line on standard

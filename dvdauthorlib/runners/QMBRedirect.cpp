@@ -60,6 +60,8 @@ void QMBRedirect::OnChildTerminate(int exitCode) { m_exitCode = exitCode; }
 bool QMBRedirect::StartChildProcess(const wxString& command, const wxString& /*arch*/) {
     if (m_running) return false;
     if (m_monitor.joinable()) m_monitor.join();  // the previous child has fully ended
+    // The end of an earlier child must not speak for a start that fails now.
+    m_started = false;
 
     std::vector<std::string> argv;
     if (!SplitCommandLine(command.utf8_string(), &argv)) {

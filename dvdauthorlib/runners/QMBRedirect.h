@@ -52,7 +52,7 @@ public:
     void TerminateChildProcess();
 
     bool IsChildRunning() const { return m_running.load(); }
-    // True once a child has been started by this runner.
+    // True when the last StartChildProcess started a child (which may have ended since).
     bool HasStartedChild() const { return m_started; }
     // 0 before the end; the child's exit status after it; -1 when a signal ended it.
     int GetExitCode() const { return m_exitCode.load(); }

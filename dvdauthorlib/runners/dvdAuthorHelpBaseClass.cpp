@@ -5,10 +5,10 @@
 #include <cstdio>
 
 bool dvdAuthorHelpBaseClass::IsSucceed() {
-    const int code = GetExitCode();
-    if (code == 3 || code == -1) return false;
-    if (m_failureTolerated) return true;
-    return code == 0;
+    // A child that never started, or has not ended yet, has done nothing to rely on; the
+    // exit status alone judges one that ended, whatever it printed on the way.
+    if (!HasStartedChild() || IsChildRunning()) return false;
+    return GetExitCode() == 0;
 }
 
 void dvdAuthorHelpBaseClass::WaitEnd(const std::atomic<int>* abort) {

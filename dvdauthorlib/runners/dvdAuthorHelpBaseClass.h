@@ -21,8 +21,9 @@ public:
     dvdAuthorHelpBaseClass(ToolProgressCallback callback, void* userData)
         : m_callback(callback), m_userData(userData) {}
 
-    // Exit codes 3 and -1 (killed) always fail; otherwise a tolerated failure reported by
-    // the parser counts as success; otherwise only exit code 0 succeeds.
+    // True only for a child that was started and has ended with exit code 0. Never
+    // started, still running, killed (-1) or any other exit code is a failure, whatever
+    // the child printed before it ended.
     virtual bool IsSucceed();
 
     // Returns when the child has ended, at once when none was started. While it runs the
@@ -50,12 +51,10 @@ protected:
         if (m_callback) m_callback(percent, m_userData);
     }
     bool HasProgressCallback() const { return m_callback != nullptr; }
-    void SetFailureTolerated() { m_failureTolerated = true; }
 
 private:
     void SplitIntoLines(const wxString& text, bool standardOutput);
 
     ToolProgressCallback m_callback = nullptr;
     void* m_userData = nullptr;
-    std::atomic<bool> m_failureTolerated{false};
 };

@@ -17,7 +17,7 @@ inline void WriteScript(const std::string& path, const std::string& body) {
     chmod(path.c_str(), 0755);
 }
 
-// `path` with every blank preceded by a backslash, as the tools' folder is handed over.
+// `path` with every blank preceded by a backslash, as a command line may write it.
 inline std::string EscapeBlanks(const std::string& path) {
     std::string out;
     for (char c : path) {

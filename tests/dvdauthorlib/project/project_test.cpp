@@ -59,8 +59,8 @@ TEST(ProjectSettings, FoldersMustExistAndLoseOneTrailingSlash) {
     EXPECT_FALSE(p.SetDvdFolder((dir.path() + "/missing").c_str()));
     EXPECT_EQ(dir.path(), p.DvdFolder().c_str()) << "the old value stays";
     EXPECT_FALSE(p.SetTempFolder(("/" + std::string(1100, 'x')).c_str()));
-    p.SetCmdFolder("/opt/Mavelin\\ 2.app/Contents/MacOS/");
-    EXPECT_STREQ("/opt/Mavelin\\ 2.app/Contents/MacOS", p.CmdFolder().c_str());
+    p.SetCmdFolder("/opt/Mavelin 2.app/Contents/MacOS/");
+    EXPECT_STREQ("/opt/Mavelin 2.app/Contents/MacOS", p.CmdFolder().c_str());
 }
 
 TEST(ProjectSettings, QualityFontAndTemplate) {

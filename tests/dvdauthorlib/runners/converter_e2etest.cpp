@@ -32,8 +32,8 @@ void Collect(int percent, void* user) { static_cast<std::vector<int>*>(user)->pu
 
 class ConverterE2E : public testing::Test {
 protected:
-    // The tools' folder as the project hands it over: blanks preceded by a backslash.
-    std::string Tools() const { return EscapeBlanks(BuildBundleDir() + "/Contents/MacOS"); }
+    // The tools' folder as the project hands it over: the path as it is.
+    std::string Tools() const { return BuildBundleDir() + "/Contents/MacOS"; }
 
     struct Result {
         bool started = false, succeeded = false;

@@ -65,14 +65,15 @@ TEST(MediaConvertor, FitsTheSourceIntoTheFrame) {
     }
 }
 
-// A fake converter in a folder with a blank in its name that records its words.
+// A fake converter that records its words, in a folder with a blank, quotes and a
+// backslash in its name, handed over as it is.
 class ConverterCommandTest : public testing::Test {
 protected:
     ConverterCommandTest() {
-        const std::string folder = dir.file("tools dir");
+        const std::string folder = dir.file("tools \"dir\" \\ x");
         mkdir(folder.c_str(), 0755);
         WriteScript(folder + "/vidconvert", "printf '%s\\n' \"$@\" > '" + dir.file("args") + "'");
-        tools = EscapeBlanks(folder);
+        tools = folder;
     }
     // Starts `convertor` and returns what it echoed.
     std::string Run(MediaConvertor& convertor, const av_info_s* probe, unsigned start, unsigned end,

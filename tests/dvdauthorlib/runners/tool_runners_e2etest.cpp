@@ -33,7 +33,7 @@ class ToolRunnersE2E : public testing::Test {
 protected:
     ToolRunnersE2E() : work(dir.file("work \"dir\" $(x)")) { mkdir(work.c_str(), 0755); }
 
-    std::string Tools() const { return EscapeBlanks(BuildBundleDir() + "/Contents/MacOS"); }
+    std::string Tools() const { return BuildBundleDir() + "/Contents/MacOS"; }
     std::string File(const std::string& name) const { return work + "/" + name; }
 
     // A PAL 4:3 MPEG-2 stream and an AC-3 stream of `seconds`.

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "CommandSplit.h"
 #include "M2VRequantiser.h"
 #include "VobMplex.h"
 #include "VobSpumux.h"
@@ -29,13 +30,14 @@ public:
     std::vector<std::string> out, err;
 };
 
-// A folder of fake tools with a blank in its name, handed over escaped.
+// A folder of fake tools with a blank, quotes and a backslash in its name, handed over as
+// it is: every runner must start its tool from there.
 class ToolRunnersTest : public testing::Test {
 protected:
-    ToolRunnersTest() : folder(dir.file("tools dir")) { mkdir(folder.c_str(), 0755); }
+    ToolRunnersTest() : folder(dir.file("tools \"dir\" \\ x")) { mkdir(folder.c_str(), 0755); }
     std::string Tool(const std::string& name, const std::string& body) {
         WriteScript(folder + "/" + name, "printf '%s\\n' \"$@\" > '" + ArgsFile() + "'\n" + body);
-        return EscapeBlanks(folder);
+        return folder;
     }
     std::string ArgsFile() const { return dir.file("args.txt"); }
     std::string Args() const { return ReadWholeFile(ArgsFile()); }
@@ -55,7 +57,8 @@ protected:
 TEST_F(ToolRunnersTest, HandsOnlyNonEmptyLinesToTheParsers) {
     LineRunner runner;
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(runner.Start(Tool("lines", "printf 'a\\rb\\n\\nc'; printf '\\r\\nx\\r' >&2") + "/lines"));
+    const std::string lines = Tool("lines", "printf 'a\\rb\\n\\nc'; printf '\\r\\nx\\r' >&2") + "/lines";
+    ASSERT_TRUE(runner.Start(QuoteCommandWord(lines)));
     runner.WaitEnd(&abortWord);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(runner.out, (std::vector<std::string>{"a", "b", "c"}));
@@ -70,10 +73,42 @@ TEST_F(ToolRunnersTest, WaitEndReturnsAtOnceWithoutAChild) {
     EXPECT_FALSE(runner.IsChildRunning());
 }
 
+TEST_F(ToolRunnersTest, ARunnerWhoseChildNeverStartedFails) {
+    const std::string ok = QuoteCommandWord(Tool("ok", "exit 0") + "/ok");
+    struct Case {
+        const char* name;
+        std::string firstCommand;   // started and waited for first; empty: none
+        std::string command;        // the start that counts; empty: Start is never called
+        std::string stdinPath;      // redirected standard input for that start
+    } cases[] = {
+        {"never asked to start", "", "", ""},
+        {"a command of no words", "", " ", ""},
+        {"standard input missing", "", ok, dir.file("no such input")},
+        {"failed start after a good run", ok, ok, dir.file("no such input")},
+    };
+    for (const Case& c : cases) {
+        LineRunner runner;
+        testing::internal::CaptureStdout();
+        bool firstSucceeded = true;
+        if (!c.firstCommand.empty()) {
+            firstSucceeded = runner.Start(c.firstCommand);
+            runner.WaitEnd(&abortWord);
+            firstSucceeded = firstSucceeded && runner.IsSucceed();
+        }
+        runner.RedirectStdIn(wxString::FromUTF8(c.stdinPath));
+        const bool started = !c.command.empty() && runner.Start(c.command);
+        runner.WaitEnd(&abortWord);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(firstSucceeded) << c.name;
+        EXPECT_FALSE(started) << c.name;
+        EXPECT_FALSE(runner.IsSucceed()) << c.name;
+    }
+}
+
 TEST_F(ToolRunnersTest, AbortKillsTheChildAndFails) {
     LineRunner runner;
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(runner.Start(Tool("forever", "echo started; exec sleep 1000") + "/forever"));
+    ASSERT_TRUE(runner.Start(QuoteCommandWord(Tool("forever", "echo started; exec sleep 1000") + "/forever")));
     testing::internal::GetCapturedStdout();
     std::thread stopper([this] {
         usleep(300 * 1000);
@@ -92,13 +127,14 @@ struct MplexCase {
     bool succeeds;
 };
 
-TEST_F(ToolRunnersTest, MplexToleratesOnlyTheUnderRunWarning) {
+TEST_F(ToolRunnersTest, MplexIsJudgedByItsExitStatusAlone) {
     const std::string underRun = "**ERROR: [mplex] MUX STATUS: Frame data under-runs detected!\n";
     const MplexCase cases[] = {
         {Fixture("mplex.stderr.log"), 0, true},
         {"   INFO: [mplex] something\n", 1, false},
-        {underRun, 1, true},
         {underRun, 0, true},
+        {underRun, 1, false},
+        {underRun + "**ERROR: [mplex] Could not write output\n", 1, false},
         {"**ERROR: [mplex] Could not open file\n", 1, false},
         {underRun, 3, false},
         {"**ERROR: [mplex] MUX STATUS: Frame data under-runs\n", 1, false},
