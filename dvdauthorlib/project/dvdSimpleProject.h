@@ -139,7 +139,9 @@ public:
     wxImage* RefreshMenuTitle(const char* text);
 
     // Builds the DVD folder on the calling thread (the generation thread): 0, or -1 no
-    // titles, -18 title stage failed or stopped, -17 menu stage failed or stopped, -20
+    // titles, -18 title stage failed or stopped, -17 menu stage failed or stopped (also
+    // at once, before any conversion, when a menu was chosen (`m_hasMenu`) and its
+    // template cannot be loaded or has no video buttons), -20
     // script, free space, dvdauthor or DVD folder failure, -23 stopped although dvdauthor
     // finished. `sink` answers the questions and must not be null for a real build;
     // `data` is not used. A build that does not return 0 leaves no VIDEO_TS content in

@@ -26,7 +26,7 @@ bool IsFolder(const char* path) {
 }  // namespace
 
 int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
-    if (m_hasMenu) LoadMenu_selfdef();
+    const bool menuLoaded = m_hasMenu && LoadMenu_selfdef() == 0;
     ResetBuildState(sink);
     if (m_titles.empty()) return -1;
     // A failed or stopped build must not leave its work files filling the disk either.
@@ -39,6 +39,14 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
     // The folder of an earlier build goes now, so that a build failing or stopped on the
     // way cannot leave it looking like its own result.
     DeleteDvdFiles(m_dvdFolder.c_str());
+
+    // The user chose a menu: a disc without it is not what was asked for, and finding out
+    // only after the titles were converted would waste the whole conversion.
+    if (m_hasMenu && (!menuLoaded || m_menuTpl.GetVideoButtonCount() <= 0)) {
+        printf("run in : Generate -- The menu template \"%s\" cannot be loaded or has no video buttons.\n",
+               m_menuTplPath.c_str());
+        return -17;
+    }
 
     xmlnode root = NewAuthorScript(m_jumppad);
     // Motion-menu pages need only the source files: they are made while the titles convert.

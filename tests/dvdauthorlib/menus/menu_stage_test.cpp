@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 #include "MenuPageLayout.h"
 #include "dvdSimpleProject.h"
@@ -28,15 +29,16 @@ public:
     }
 };
 
-// A template with `videoButtons` video buttons and no navigation buttons.
-std::string TemplateWithButtons(const TempDir& dir, int videoButtons) {
+// A template with `videoButtons` video buttons and no navigation buttons, as a folder
+// `name` in `dir`.
+std::string TemplateWithButtons(const TempDir& dir, int videoButtons, const std::string& name = "t.menu") {
     std::string buttons;
     for (int i = 0; i < videoButtons; ++i)
         buttons += "<BUTTON name='v" + std::to_string(i) + "' left='" + std::to_string(40 + i * 100) +
                    "' top='100' file='b.png' showvideo='1'/>";
     const std::string xml = "<MENU name='T'><PAL><BACKGROUND file='bg.png'/><VIDEOBTS>" + buttons +
                             "</VIDEOBTS></PAL></MENU>";
-    const std::string path = dir.file("t.menu");
+    const std::string path = dir.file(name);
     WriteTemplateFolder(path, {{"Menu.xml", xml}, {"bg.png", PngBytes(64, 48, 0x202020)},
                                {"b.png", PngBytes(80, 60, 0xFFFFFF)}});
     return path;
@@ -139,4 +141,49 @@ TEST(Generate, AnEmptyProjectReturnsMinusOneBeforeAnyReport) {
     EXPECT_TRUE(sink.events.empty());
     EXPECT_TRUE(sink.totals.empty());
     EXPECT_TRUE(sink.currents.empty());
+}
+
+TEST(Generate, AChosenMenuThatCannotBeUsedFailsBeforeAnyConversion) {
+    TempDir dir;
+    const std::string damagedZip = dir.file("damaged.menu");
+    WriteWholeFile(damagedZip, "PK\x03\x04 not really a zip archive");
+    const std::string notXml = dir.file("notxml.menu");
+    WriteTemplateFolder(notXml, {{"Menu.xml", "<MENU name='T'><PAL><BACKGROUND"}});
+    struct Case {
+        const char* name;
+        std::string path;
+        int result;
+    } cases[] = {
+        {"no template", "", -17},
+        {"missing", dir.file("missing.menu"), -17},
+        {"damaged archive", damagedZip, -17},
+        {"damaged Menu.xml", notXml, -17},
+        {"no video buttons", TemplateWithButtons(dir, 0, "none.menu"), -17},
+        // A usable template lets the build go on to the titles (whose source is missing).
+        {"usable", TemplateWithButtons(dir, 2, "two.menu"), -18},
+    };
+    for (const Case& c : cases) {
+        const std::string dvd = dir.file(std::string("dvd ") + c.name);
+        WriteWholeFile(dvd + "/VIDEO_TS/VIDEO_TS.IFO", "an earlier build");
+        MenuStageProject project;
+        ASSERT_TRUE(project.SetDvdFolder(dvd.c_str()));
+        const std::string temp = dir.file(std::string("temp ") + c.name);
+        ::mkdir(temp.c_str(), 0755);
+        ASSERT_TRUE(project.SetTempFolder(temp.c_str()));
+        project.SetMenuTplPath(c.path.c_str());
+        project.m_hasMenu = true;
+        project.AddTitles(1);
+        RecordingSink sink;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.result, project.Generate(&sink, nullptr)) << c.name;
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (c.result == -17) {
+            EXPECT_TRUE(sink.events.empty()) << c.name << ": no conversion may start";
+            EXPECT_NE(std::string::npos, out.find("menu template")) << c.name;
+        } else {
+            EXPECT_EQ(1u, sink.eventsOf("retry").size()) << c.name;
+        }
+        EXPECT_FALSE(PathExists(dvd + "/VIDEO_TS/VIDEO_TS.IFO")) << c.name;
+        project.DeleteAllVideo();
+    }
 }
