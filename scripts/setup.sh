@@ -10,7 +10,7 @@ PACKAGES=(
   libwxgtk3.2-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libsdl1.2-dev libmjpegtools-dev libjpeg-dev libpng-dev libexpat1-dev libzzip-dev
-  libdvdread-dev libburn-dev libisofs-dev
+  libdvdread-dev libburn-dev libisofs-dev libpango1.0-dev libcairo2-dev
   # child tools the bundle links to or starts
   ffmpeg mjpegtools dvdauthor m2vrequantiser genisoimage xdg-utils
   # tests and benchmarks

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
-#include <wx/utils.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "CxImage.h"
 #include "EffectText.h"
@@ -92,7 +94,7 @@ TEST_F(EffectTextTest, BackgroundIsTransparentMagenta) {
     EXPECT_EQ(PixelAt(page, 10, 10), 0x336699u);
 }
 
-TEST_F(EffectTextTest, TextsAndFallbackMeasuring) {
+TEST_F(EffectTextTest, TextsAndTheBitmapOfTheSameRendering) {
     CEffectTextShadow effect("abc");
     effect.SetText(nullptr);
     EXPECT_EQ(effect.GetText(), nullptr);
@@ -100,7 +102,7 @@ TEST_F(EffectTextTest, TextsAndFallbackMeasuring) {
     EXPECT_STREQ(effect.GetText(), "Menu");
     std::unique_ptr<wxBitmap> bitmap(effect.CreateBitmap());
     ASSERT_TRUE(bitmap && bitmap->IsOk());
-    // Without the main window's context the size is measured on a memory context.
+    // The main window's context plays no part in the size.
     g_MainDC = nullptr;
     std::unique_ptr<CxImage> picture(effect.CreateImage());
     ASSERT_TRUE(picture);
@@ -108,29 +110,85 @@ TEST_F(EffectTextTest, TextsAndFallbackMeasuring) {
     EXPECT_EQ(picture->GetHeight(), bitmap->GetHeight());
 }
 
-// The generation thread renders titles while the main thread runs its event loop.
-TEST_F(EffectTextTest, RendersOnAWorkerThreadUnderTheGuiLock) {
+// Each pixel of the picture as 0x00BBGGRR plus its alpha in the top byte.
+std::vector<uint32_t> Pixels(const CxImage& picture) {
+    std::vector<uint32_t> out;
+    for (long y = 0; y < picture.GetHeight(); ++y)
+        for (long x = 0; x < picture.GetWidth(); ++x)
+            out.push_back(PixelAt(picture, x, y) |
+                          static_cast<uint32_t>(picture.AlphaGet(x, picture.GetHeight() - 1 - y)) << 24);
+    return out;
+}
+
+// The title's smoothed edges take the colour of the page behind them: mixed onto a grey
+// page with grey-scale text and shadow, every pixel stays grey. Edges blended with the
+// magenta key would leave pink fringes (red and blue above green).
+TEST_F(EffectTextTest, EdgesBlendWithThePageAndNeverWithTheKey) {
+    struct Case {
+        const char* text;
+        int points;
+        uint8_t textGrey, shadowGrey, pageGrey;
+    } cases[] = {
+        {"Summer Holiday 2026", 36, 255, 20, 128},
+        {"Wedding", 44, 255, 90, 200},
+        {"Ag Wy", 28, 10, 240, 60},
+    };
+    for (const Case& c : cases) {
+        CEffectTextShadow effect(c.text);
+        effect.SetFontHeight(c.points);
+        effect.SetTextColour(wxColour(c.textGrey, c.textGrey, c.textGrey));
+        effect.SetShadowColour(wxColour(c.shadowGrey, c.shadowGrey, c.shadowGrey));
+        std::unique_ptr<CxImage> picture(effect.CreateImage());
+        ASSERT_TRUE(picture) << c.text;
+        CxImage page(picture->GetWidth() + 20, picture->GetHeight() + 20, 24, 0);
+        page.FillSolid(c.pageGrey | c.pageGrey << 8 | c.pageGrey << 16);
+        page.MixNormal(*picture, KIT_MIX_OVER, 10, 10, false);
+        int tinted = 0, edges = 0, text = 0;
+        for (long y = 0; y < page.GetHeight(); ++y) {
+            for (long x = 0; x < page.GetWidth(); ++x) {
+                const uint32_t p = PixelAt(page, x, y);
+                const int red = p & 0xFF, green = (p >> 8) & 0xFF, blue = (p >> 16) & 0xFF;
+                if (std::abs(red - green) > 1 || std::abs(blue - green) > 1) ++tinted;
+                if (red == c.textGrey) ++text;
+            }
+        }
+        for (uint32_t pixel : Pixels(*picture)) edges += (pixel >> 24) > 0 && (pixel >> 24) < 255 ? 1 : 0;
+        EXPECT_EQ(tinted, 0) << c.text;
+        EXPECT_GT(edges, 50) << c.text << ": smoothed edges are there to be blended";
+        EXPECT_GT(text, 50) << c.text << ": the text itself reaches the page";
+    }
+}
+
+// The generation thread renders titles while the main thread may be blocked waiting for
+// it (a stop waits for the thread without running the event loop): the rendering needs
+// nothing from the main thread and gives the same picture as on the main thread.
+TEST_F(EffectTextTest, RendersOnAWorkerThreadWhileTheMainThreadWaits) {
     CEffectTextShadow reference("Worker");
     reference.SetFontHeight(36);
     std::unique_ptr<CxImage> expected(reference.CreateImage());
     ASSERT_TRUE(expected);
 
-    std::atomic<bool> done{false};
-    std::unique_ptr<CxImage> picture;
-    std::thread worker([&] {
+    struct Shared {
+        std::mutex lock;
+        std::condition_variable ended;
+        bool done = false;
+        std::unique_ptr<CxImage> picture;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::thread([shared] {
         CEffectTextShadow effect("Worker");
         effect.SetFontHeight(36);
-        picture.reset(effect.CreateImage());
-        done = true;
-    });
-    while (!done) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-    worker.join();
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->GetWidth(), expected->GetWidth());
-    EXPECT_EQ(picture->GetHeight(), expected->GetHeight());
+        std::unique_ptr<CxImage> picture(effect.CreateImage());
+        std::lock_guard<std::mutex> hold(shared->lock);
+        shared->picture = std::move(picture);
+        shared->done = true;
+        shared->ended.notify_all();
+    }).detach();  // a rendering stuck on the main thread must not hang the test as well
+    std::unique_lock<std::mutex> wait(shared->lock);
+    ASSERT_TRUE(shared->ended.wait_for(wait, std::chrono::seconds(30), [&] { return shared->done; }))
+        << "the rendering waited for the blocked main thread";
+    ASSERT_TRUE(shared->picture);
+    EXPECT_EQ(Pixels(*shared->picture), Pixels(*expected));
 }
 
 }  // namespace
