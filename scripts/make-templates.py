@@ -299,20 +299,36 @@ def template_slate():
 
 
 def template_meadow():
+    frame = frame_picture(190, 144, 8, (250, 250, 240))
+    frame_ntsc = frame_picture(190, 120, 8, (250, 250, 240))
+    prev = arrow_picture(48, (250, 250, 240), (50, 105, 42), "left")
+    nxt = arrow_picture(48, (250, 250, 240), (50, 105, 42), "right")
     play = arrow_picture(56, (250, 250, 240), (50, 105, 42), "play")
-    pictures = {"meadow.png": meadow_background(), "play.png": play}
+    pictures = {"meadow.png": meadow_background(), "frame.png": frame, "frame_ntsc.png": frame_ntsc,
+                "prev.png": prev, "next.png": nxt, "play.png": play}
 
-    def standard(tag, title_y, play_y):
-        return (tag, {}, [
+    def standard(tag, frame_name, frame_pic, title_y, video_y, nav_y):
+        videos = [("BUTTON", dict(name="video%d" % (i + 1), left=x, top=video_y, width=frame_pic.width,
+                                  height=frame_pic.height, file=frame_name, clrkey="0,255,0", showvideo=1,
+                                  v_left=8, v_top=8, v_right=frame_pic.width - 8,
+                                  v_bottom=frame_pic.height - 8), [])
+                  for i, x in enumerate((45, 265, 485))]
+        navs = [button("BUTTON", "previous", 60, nav_y + 4, prev, file="prev.png", autohide="first",
+                       action="premenu"),
+                button("BUTTON", "play", 304, nav_y, play, file="play.png", action="PLAY"),
+                button("BUTTON", "next", 612, nav_y + 4, nxt, file="next.png", autohide="last",
+                       action="nextmenu")]
+        return (tag, {"bgclr": "110,170,230"}, [
             ("BACKGROUND", {"file": "meadow.png"}, []),
-            ("TITLE_A", {"x": 300, "y": title_y, "fontsize": 44, "clr": "255,255,255",
+            ("TITLE_A", {"align": "center", "x": 360, "y": title_y, "fontsize": 44, "clr": "255,255,255",
                          "effect": "shadow", "shadow_clr": "40,80,40"}, []),
-            ("ITEMS", {}, [("ITEM", dict(type="btn::img", name="play", left=304, top=play_y,
-                                         file="play.png"), [])]),
+            ("VIDEOBTS", {}, videos),
+            ("NAVBTS", {}, [(t, a, []) for t, a in navs]),
         ])
 
     root = ("MENU", {"name": "Meadow", "preview": "preview.png"}, [
-        standard("PAL", 200, 440), standard("NTSC", 160, 370)])
+        standard("PAL", "frame.png", frame, 60, 190, 440),
+        standard("NTSC", "frame_ntsc.png", frame_ntsc, 40, 160, 366)])
     return root, pictures
 
 

@@ -3,6 +3,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kMagenta = 0xFF00FF;
 
 // The title picture the template makes for its style, for comparing pages against.
 std::unique_ptr<CxImage> TitlePicture(const char* text, int size, uint32_t colour, uint32_t shadow) {
@@ -29,8 +29,19 @@ std::unique_ptr<CxImage> TitlePicture(const char* text, int size, uint32_t colou
     return std::unique_ptr<CxImage>(effect.CreateImage());
 }
 
+// Whether each channel of `page` lies between the background's and the title's (one step
+// of rounding either way): what a blend of the two gives, whatever the title's alpha.
+bool BlendOf(uint32_t page, uint32_t background, uint32_t title) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int p = (page >> shift) & 0xFF, b = (background >> shift) & 0xFF, t = (title >> shift) & 0xFF;
+        if (p < std::min(b, t) - 1 || p > std::max(b, t) + 1) return false;
+    }
+    return true;
+}
+
 // Titles are placed by their anchor and alignment: the page holds the title picture at
-// the expected corner, pixel for pixel, with the background wherever it is magenta.
+// the expected corner, its opaque pixels as they are, its transparent ones leaving the
+// background, and its smoothed edges a blend of the two.
 TEST(MenuTitle, PlacedByAlignmentOnTheRenderedPage) {
     struct Case {
         const char* align;
@@ -72,9 +83,11 @@ TEST(MenuTitle, PlacedByAlignmentOnTheRenderedPage) {
         for (long y = 0; y < title->GetHeight(); ++y) {
             for (long x = 0; x < width && left + x < 720; ++x) {
                 const uint32_t drawn = PixelAt(*title, x, y);
-                const uint32_t expected = drawn == kMagenta ? kRed : drawn;
-                if (PixelAt(page, left + x, 30 + y) != expected) ++mismatches;
-                if (drawn == 0x00FFFF) ++titlePixels;
+                const uint8_t alpha = title->AlphaGet(x, title->GetHeight() - 1 - y);
+                const uint32_t onPage = PixelAt(page, left + x, 30 + y);
+                if (alpha == 0 ? onPage != kRed : alpha == 255 ? onPage != drawn : !BlendOf(onPage, kRed, drawn))
+                    ++mismatches;
+                if (drawn == 0x00FFFF && alpha == 255) ++titlePixels;
             }
         }
         EXPECT_EQ(mismatches, 0) << c.align;
@@ -161,7 +174,7 @@ TEST(ShippedTemplates, LoadForPalAndNtscWithPreviews) {
     }
     EXPECT_GE(zips, 1);
     EXPECT_GE(folders, 1);
-    EXPECT_GE(withoutVideo, 1);
+    EXPECT_EQ(withoutVideo, 0) << "a template without video buttons gives a disc without a menu";
     EXPECT_GE(withNavigation, 1);
     EXPECT_EQ(Snapshot(folder), before) << "loading wrote nothing into the templates folder";
 
@@ -174,6 +187,45 @@ TEST(ShippedTemplates, LoadForPalAndNtscWithPreviews) {
         EXPECT_EQ(probe.exitCode, 0);
         EXPECT_EQ(probe.output, "ac3,48000,2\n");
     }
+}
+
+// On every template we ship, the title leaves no pixel tinted by the magenta key: where
+// the title changed the page, no pixel has both red and blue well above green unless the
+// page without the title had it already. None of the templates' colours blend to that.
+TEST(ShippedTemplates, TitlesLeaveNoKeyTintedPixel) {
+    TestBundle bundle;
+    auto magentaTinted = [](uint32_t p) {
+        const int red = p & 0xFF, green = (p >> 8) & 0xFF, blue = (p >> 16) & 0xFF;
+        return red - green > 40 && blue - green > 40;
+    };
+    int templates = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(bundle.menuTplDir() + "/menus")) {
+        if (entry.path().extension() != ".menu") continue;
+        ++templates;
+        const std::string path = entry.path().string();
+        for (VideoFormat format : {PAL, NTSC}) {
+            SELFDEF_MENU_STYLE style;
+            CMenuTpl plain, titled;
+            plain.SetTitleText("");
+            titled.SetTitleText("Summer Holiday 2026");
+            ASSERT_TRUE(plain.LoadMenu(path.c_str(), "", format, true, &style, true)) << path;
+            ASSERT_TRUE(titled.LoadMenu(path.c_str(), "", format, true, &style, true)) << path;
+            const CxImage& before = *plain.GetPageImage();
+            const CxImage& after = *titled.GetPageImage();
+            int changed = 0, tinted = 0;
+            for (long y = 0; y < after.GetHeight(); ++y) {
+                for (long x = 0; x < after.GetWidth(); ++x) {
+                    const uint32_t was = PixelAt(before, x, y), is = PixelAt(after, x, y);
+                    if (was == is) continue;
+                    ++changed;
+                    if (magentaTinted(is) && !magentaTinted(was)) ++tinted;
+                }
+            }
+            EXPECT_GT(changed, 500) << path << ": the title is drawn";
+            EXPECT_EQ(tinted, 0) << path << (format == PAL ? " PAL" : " NTSC");
+        }
+    }
+    EXPECT_GE(templates, 4);
 }
 
 }  // namespace
