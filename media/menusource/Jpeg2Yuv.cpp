@@ -134,6 +134,40 @@ bool PeekHeader(const unsigned char* bytes, unsigned long length, int* width, in
     return true;
 }
 
+// Whether the picture's data runs to its end-of-image marker. The decoder fills what a
+// cut-off file lacks with grey and reports success, so a truncated picture is caught
+// here. Marker segments are stepped over by their lengths (an embedded thumbnail has an
+// end marker of its own); inside entropy-coded data a marker is 0xFF followed by a byte
+// other than 0x00 (stuffing) or a restart marker.
+bool ReachesEndOfImage(const unsigned char* bytes, unsigned long length) {
+    unsigned long pos = 2;  // after the start-of-image marker
+    bool inScan = false;
+    while (pos + 1 < length) {
+        if (bytes[pos] != 0xFF) {
+            if (!inScan) return false;
+            ++pos;
+            continue;
+        }
+        const unsigned char marker = bytes[pos + 1];
+        if (marker == 0xD9) return true;
+        if (marker == 0xFF) {  // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) {
+            if (!inScan) return false;
+            pos += 2;
+            continue;
+        }
+        if (pos + 3 >= length) return false;
+        const unsigned long segment = static_cast<unsigned long>(bytes[pos + 2]) << 8 | bytes[pos + 3];
+        if (segment < 2) return false;
+        pos += 2 + segment;
+        inScan = marker == 0xDA;
+    }
+    return false;
+}
+
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes, int* status) {
     FILE* f = fopen(path, "rb");
     if (!f) {
@@ -196,7 +230,8 @@ int jpeg2yuv_decode(jpeg2yuv_s* c, const unsigned char* bytes, int length) {
     // A picture of another size or kind would not fit the planes made for the first one.
     int width = 0, height = 0, colourSpace = 0;
     if (!PeekHeader(bytes, static_cast<unsigned long>(length), &width, &height, &colourSpace) ||
-        width != c->width || height != c->height || colourSpace != c->colourSpace)
+        width != c->width || height != c->height || colourSpace != c->colourSpace ||
+        !ReachesEndOfImage(bytes, static_cast<unsigned long>(length)))
         return -1;
     // The decoder reads but never writes its input; it only lacks the const.
     auto* data = const_cast<unsigned char*>(bytes);

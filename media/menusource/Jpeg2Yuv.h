@@ -15,7 +15,8 @@ int jpeg2yuv_init(jpeg2yuv_s* converter, const unsigned char* bytes, int length)
 int jpeg2yuv_init_by_file(jpeg2yuv_s* converter, const char* path);
 
 // Decodes one picture of the size read by init and appends one frame to the output.
-// 0, or -1 when the picture does not decode (nothing is appended).
+// 0, or -1 when the picture does not decode or is cut off before its end (nothing is
+// appended).
 int jpeg2yuv_decode(jpeg2yuv_s* converter, const unsigned char* bytes, int length);
 // -1 cannot open, -2 short read, -3 empty, else jpeg2yuv_decode's result.
 int jpeg2yuv_decode_file(jpeg2yuv_s* converter, const char* path);

@@ -112,15 +112,12 @@ TEST(ProjectTitles, SizeEstimates) {
         {"RateExactlyOne", 75000000, 100, VIDEO_QUALITY_HIGH, 75000000},                  // B=750, r=1
         {"RateFourTenths", 30000000, 100, VIDEO_QUALITY_HIGH, 30000000 * 2 + 15000000},   // r=0.4, g=2
         {"RateQuarter", 18750000, 100, VIDEO_QUALITY_HIGH, 18750000 * 2 + 9375000},       // r=0.25, g=2
-        {"ShorterThanASecond", 100000, 0, VIDEO_QUALITY_HIGH, 0},
+        // No whole second to convert: no room on the disc, and no division by zero.
+        {"ZeroLength", 100000, 0, VIDEO_QUALITY_HIGH, 0},
     };
     for (const auto& c : cases) {
         TitleFile* t = MakeTitle(c.bytes, c.seconds * 1000000);
-        const uint64_t size = dvdSimpleProject::CaculateTitleSize(c.quality, t);
-        // A title shorter than a second only has to get an estimate without failing.
-        if (c.seconds > 0) {
-            EXPECT_EQ(c.expected, size) << c.name;
-        }
+        EXPECT_EQ(c.expected, dvdSimpleProject::CaculateTitleSize(c.quality, t)) << c.name;
         t->Release();
     }
     EXPECT_EQ(0u, dvdSimpleProject::CaculateTitleSize(VIDEO_QUALITY_HIGH, nullptr));

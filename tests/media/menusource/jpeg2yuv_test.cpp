@@ -73,8 +73,15 @@ TEST(Jpeg2Yuv, RefusesOddSizesAndMismatchedOrBrokenPictures) {
     EXPECT_EQ(-1, jpeg2yuv_decode(c, b.data(), static_cast<int>(b.size()))) << "another size";
     unsigned length = 0;
     EXPECT_EQ(nullptr, jpeg2yuv_get_data(c, &length)) << "nothing appended";
-    std::vector<unsigned char> truncated(a.begin(), a.begin() + a.size() / 3);
-    jpeg2yuv_decode(c, truncated.data(), static_cast<int>(truncated.size()));  // must not crash
+    // A picture cut off before its end is refused rather than padded with grey; the whole
+    // one still decodes afterwards.
+    for (size_t keep : {a.size() / 3, a.size() - 2}) {
+        std::vector<unsigned char> truncated(a.begin(), a.begin() + static_cast<long>(keep));
+        EXPECT_EQ(-1, jpeg2yuv_decode(c, truncated.data(), static_cast<int>(truncated.size()))) << keep;
+        EXPECT_EQ(nullptr, jpeg2yuv_get_data(c, &length)) << keep << ": nothing appended";
+    }
+    ASSERT_EQ(0, jpeg2yuv_decode(c, a.data(), static_cast<int>(a.size())));
+    EXPECT_NE(nullptr, jpeg2yuv_get_data(c, &length));
     jpeg2yuv_destroy(c);
 
     const std::string junk = dir.file("junk.jpg");

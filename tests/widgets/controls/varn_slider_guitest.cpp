@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include "Skin.h"
 #include "VarnSlider.h"
@@ -201,15 +202,35 @@ TEST_F(VarnSliderTest, MissingPicturesDrawNothingAndNeverDivideByZero) {
     TempDir empty;
     g_skinInfo = new CSkinInfo(wxString::FromUTF8(empty.path()));
     VarnSlider* slider = MakeSlider(200);
+    EXPECT_EQ(0, slider->GetSize().x) << "no pictures, no width";
     AddRange(slider, 0, 40, 1);
     slider->SetValue(5000);
-    SendMouse(slider, wxEVT_LEFT_DOWN, 17, 0, true);
-    SendMouse(slider, wxEVT_MOTION, 25, 0, true);
-    wxBitmap bitmap(10, 10, 24);
-    wxMemoryDC dc(bitmap);
-    slider->Draw(dc);
-    slider->Update();
+    EXPECT_EQ(0, slider->GetThumbPos()) << "a value of a control 0 wide";
     Events();
+    // A drag on a control 0 wide posts the pointer's position as it is.
+    for (int x : {17, 25}) {
+        SendMouse(slider, x == 17 ? wxEVT_LEFT_DOWN : wxEVT_MOTION, x, 0, true);
+        EXPECT_EQ(x, slider->GetThumbPos());
+        const auto events = Events();
+        ASSERT_EQ(2u, events.size()) << x;
+        EXPECT_EQ(EVT_SLIDER_POSITION, events[1].code);
+        EXPECT_EQ(x, events[1].value);
+    }
+    const wxColour paper(10, 200, 30);
+    wxBitmap bitmap(40, 20, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(paper));
+        dc.Clear();
+        slider->Draw(dc);
+    }
+    const wxImage drawn = bitmap.ConvertToImage();
+    int changed = 0;
+    for (int y = 0; y < drawn.GetHeight(); ++y)
+        for (int x = 0; x < drawn.GetWidth(); ++x)
+            changed += wxColour(drawn.GetRed(x, y), drawn.GetGreen(x, y), drawn.GetBlue(x, y)) == paper ? 0 : 1;
+    EXPECT_EQ(0, changed) << "nothing to draw";
+    slider->Update();
 }
 
 // Track y = 12 / 4 + 4 = 7 (4 high); marks at y = 11 (5 high); the thumb at y = 4.
