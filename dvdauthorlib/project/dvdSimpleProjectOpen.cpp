@@ -7,6 +7,7 @@
 #include <wx/image.h>
 
 #include "AppPref.h"
+#include "ProbeMeasure.h"
 #include "ProbeTool.h"
 #include "ProbeVerdicts.h"
 #include "TitleFileTexts.h"
@@ -43,6 +44,19 @@ wxImage* ThumbnailOf(int width, int height, unsigned char* rgb) {
     return image;
 }
 
+// Reading a raw stream to its end takes a few seconds per gigabyte; past this limit the
+// part read so far gives the length, so that a huge file never holds up the add.
+constexpr int kLengthReadLimitMs = 5000;
+
+// A file that states no length of its own (a raw elementary stream) gets one measured from
+// its packets: the guess the probe makes for it can be off by far, and the title's length
+// sets the size estimate, the list's time and the build's progress.
+void MeasureGuessedLength(v2p_s* handle, const char* path) {
+    if (!av_duration_is_guessed(handle->av)) return;
+    const av_measured_duration_s measured = av_measure_duration(path, kLengthReadLimitMs);
+    if (measured.duration > 0) handle->info.duration = measured.duration;
+}
+
 }  // namespace
 
 TitleFile* dvdSimpleProject::OpenTitle(const char* path) {
@@ -64,6 +78,7 @@ TitleFile* dvdSimpleProject::OpenTitle(const char* path) {
         v2p_close(handle);
         return nullptr;
     }
+    MeasureGuessedLength(handle, path);
     auto* title = new TitleFile;
     title->path = path;
     title->thumbnail = ThumbnailOf(handle->info.first_width, handle->info.first_height, rgb);

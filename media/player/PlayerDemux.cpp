@@ -157,7 +157,7 @@ static int open_video_component(VideoState* is, int stream_index) {
 
 static void apply_seek(VideoState* is) {
     AVFormatContext* ic = is->format_ctx;
-    const int64_t target = is->seek_target;
+    const int64_t target = is->seek_target + is->start_us;
     if (avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0) < 0) {
         fprintf(stderr, "%s: error while seeking\n", is->file_name);
         return;
@@ -246,6 +246,7 @@ static bool open_stream_file(VideoState* is) {
     }
     av_read_play(ic);
     is->duration_us = ic->duration == AV_NOPTS_VALUE ? 0 : ic->duration;
+    is->start_us = ic->start_time == AV_NOPTS_VALUE ? 0 : ic->start_time;
     const int audio_index = first_stream_of(ic, AVMEDIA_TYPE_AUDIO);
     const int video_index = first_stream_of(ic, AVMEDIA_TYPE_VIDEO);
     av_dump_format(ic, 0, is->file_name, 0);

@@ -94,7 +94,7 @@ struct VideoState {
     std::atomic<int> is_paused{0};
     int pause_applied = 0;  // demux thread only
     std::atomic<int> seek_pending{0};
-    std::atomic<int64_t> seek_target{0};  // microseconds
+    std::atomic<int64_t> seek_target{0};  // microseconds from the start (start_us)
     AVFormatContext* format_ctx = nullptr;  // demux thread only
     // Set by the demux thread once a component is fully open; read everywhere.
     std::atomic<int> audio_no{-1};
@@ -106,6 +106,9 @@ struct VideoState {
     // Length as the media library states it when the file was opened; 0 before
     // that and when the container states none.
     std::atomic<int64_t> duration_us{0};
+    // Where the file's time stamps begin (microseconds; 0 when it does not say). The
+    // clocks run on the stamps; positions shown and seeks asked for count from here.
+    std::atomic<int64_t> start_us{0};
 
     // Sound (written by the audio callback; the clock reads them from other threads).
     std::atomic<double> audio_time{0};

@@ -107,9 +107,12 @@ double avp_get_cur_pos() {
     double position = get_master_clock(is);
     if (position < 0) {
         const PlayerDvdClock dvd_clock = player_dvd_clock();
-        position = dvd_clock && media_is_dvd_title_path(is->file_name) ? dvd_clock() / 1000.0 : 0;
+        return dvd_clock && media_is_dvd_title_path(is->file_name) ? dvd_clock() / 1000.0 : 0;
     }
-    return position;
+    // A file whose stamps begin later (a cut from a broadcast, say) still plays from 0;
+    // before its first picture is shown the clock reads less than the start.
+    position -= is->start_us / 1000000.0;
+    return position < 0 ? 0 : position;
 }
 
 int avp_set_cur_pos(double seconds) {

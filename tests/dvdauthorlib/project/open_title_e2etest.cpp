@@ -157,3 +157,19 @@ TEST_F(OpenTitleTest, TheThumbnailIsScaledDownToADvdFrame) {
     EXPECT_EQ(1920, title->info.first_width) << "the probe record keeps the source's size";
     title->Release();
 }
+
+// A raw stream states no length: the title gets the one its pictures last, not the probe's
+// stand-in, so the list, the size estimate and the build's progress see the real length.
+TEST_F(OpenTitleTest, ARawStreamGetsItsMeasuredLength) {
+    ClipSpec spec;
+    spec.seconds = 10;
+    spec.audio = false;
+    spec.videoCodec = "libx264";
+    spec.container = "h264";
+    ASSERT_TRUE(MakeClip(work.file("raw.h264"), spec));
+    TitleFile* title = dvdSimpleProject::OpenTitle(work.file("raw.h264").c_str());
+    ASSERT_NE(nullptr, title);
+    EXPECT_NEAR(10000000, title->info.duration, 40000);
+    EXPECT_EQ(10, title->GetDurationToBeConverted());
+    title->Release();
+}

@@ -63,12 +63,27 @@ TEST(PlayerPlayback, PauseStopsTheClockAndResumeGoesOnFromThere) {
     }));
 }
 
-TEST(PlayerPlayback, SeekLandsNearTheTargetAlsoAfterTheEnd) {
+// Positions and seeks count from the file's first time stamp, which a transport stream
+// cut from a longer recording may put far from 0.
+struct SeekCase {
+    const char* name;
+    std::vector<std::string> extraArgs;
+};
+
+void PrintTo(const SeekCase& c, std::ostream* out) { *out << c.name; }
+
+class PlayerSeek : public ::testing::TestWithParam<SeekCase> {};
+
+TEST_P(PlayerSeek, LandsNearTheTargetAlsoAfterTheEnd) {
     TempDir dir;
-    const std::string clip = dir.file("seek.mp4");
-    ASSERT_TRUE(MakeColourClip(clip, {"0xFF0000", "0x00FF00", "0x0000FF", "0xFFFF00"}, 96, 64, true));
+    const std::string clip = dir.file(GetParam().name);
+    std::vector<std::string> codec = {"-c:v", "mpeg4", "-q:v", "2"};
+    codec.insert(codec.end(), GetParam().extraArgs.begin(), GetParam().extraArgs.end());
+    ASSERT_TRUE(MakeColourClip(clip, {"0xFF0000", "0x00FF00", "0x0000FF", "0xFFFF00"}, 96, 64, true, codec));
     PreviewRun run(clip, 96, 64);
     ASSERT_TRUE(WaitUntil([] { return avp_get_cur_pos() > 0.2; }));
+    // The first second (red) is shown at the beginning of the scale.
+    EXPECT_LT(avp_get_cur_pos(), 1.0);
 
     EXPECT_EQ(avp_set_cur_pos(2.5), 1);
     EXPECT_TRUE(WaitUntil([&] {
@@ -86,3 +101,10 @@ TEST(PlayerPlayback, SeekLandsNearTheTargetAlsoAfterTheEnd) {
     }));
     EXPECT_TRUE(WaitUntil([&] { return run.ColourAt(48, 32) == Colour::Blue; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(StartTimes, PlayerSeek,
+                         ::testing::Values(SeekCase{"from_zero.mp4", {}},
+                                           SeekCase{"from_ten_seconds.ts", {"-output_ts_offset", "10"}}),
+                         [](const ::testing::TestParamInfo<SeekCase>& info) {
+                             return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
+                         });
