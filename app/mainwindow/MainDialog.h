@@ -326,6 +326,7 @@ protected:
 
     // ---- destination -----------------------------------------------------------------------
     void OnProcMsgCdromInfo(wxCusterEvent& event);
+    void PassDrivesToBurnDialogs();
     void SelectDis(wxCommandEvent& event);
     void OnDstChange(wxCommandEvent& event);
     void SelectSize(wxCommandEvent& event);

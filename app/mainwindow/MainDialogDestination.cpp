@@ -11,7 +11,10 @@
 #include <wx/msgdlg.h>
 
 #include "AutoTools.h"
+#include "BurnIsoDialog.h"
+#include "BurnToolDialog.h"
 #include "DVDCopyWorker.h"
+#include "DiscFacts.h"
 #include "Language.h"
 #include "MessageBox.h"
 
@@ -21,15 +24,6 @@ constexpr int kFolderEntryText = 30015;
 constexpr int kImageEntryText = 30016;
 constexpr int kNoAccessText = 30129;
 constexpr int kPathTooLongText = 30190;
-
-// A drive the user can write a DVD with.
-bool Listed(const CDROMINFOMINI& record) {
-    if (record.recordWord <= DRIVE_RECORD_VALID_ABOVE) return false;
-    if (!(record.capabilityB & DRIVE_CAP_B_DVD_WRITER)) return false;
-    const uint8_t furtherWrites = DRIVE_CAP_B_DVD_R | DRIVE_CAP_B_DVD_RW | DRIVE_CAP_B_DVD_PLUS_R |
-                                  DRIVE_CAP_B_DVD_PLUS_RW | DRIVE_CAP_B_DVD_R_DL | DRIVE_CAP_B_DVD_PLUS_R_DL;
-    return (record.capabilityA & DRIVE_CAP_A_READ) || (record.capabilityB & furtherWrites);
-}
 
 std::string Field(const char* text, size_t width) { return std::string(text, strnlen(text, width)); }
 
@@ -65,7 +59,7 @@ void CMainDialog::OnProcMsgCdromInfo(wxCusterEvent&) {
     m_listedDrives.clear();
     for (const CDROMINFOMINI& record : table) {
         if (record.deviceName[0] == '\0') break;
-        if (!Listed(record)) continue;
+        if (!IsOfferedDestination(record)) continue;
         m_listedDrives.emplace_back(wxString::FromUTF8(Field(record.displayName, sizeof record.displayName)),
                                     Field(record.deviceName, sizeof record.deviceName));
     }
@@ -82,6 +76,7 @@ void CMainDialog::OnProcMsgCdromInfo(wxCusterEvent&) {
     m_destinationEntries = entries;
     m_comboDst->Clear();
     m_comboDst->Append(m_destinationEntries);
+    PassDrivesToBurnDialogs();
 
     if (keepPath) {
         m_comboDst->SetSelection(0);
@@ -97,6 +92,16 @@ void CMainDialog::OnProcMsgCdromInfo(wxCusterEvent&) {
     m_comboDst->SetSelection(static_cast<int>(chosen));
     m_destinationMode = DST_DRIVE;
     m_chosenDriveIndex = static_cast<int>(chosen);
+}
+
+// An open burn-folder or burn-image dialog lists the drives as they are now; a refresh
+// that found none leaves its list as it was.
+void CMainDialog::PassDrivesToBurnDialogs() {
+    if (m_listedDrives.empty()) return;
+    wxArrayString names;
+    for (const auto& drive : m_listedDrives) names.Add(drive.first);
+    if (m_burnFolderDialog) m_burnFolderDialog->SetCdromValues(names);
+    if (m_burnImageDialog) m_burnImageDialog->SetCdromValues(names);
 }
 
 void CMainDialog::SelectDis(wxCommandEvent&) {
@@ -228,6 +233,7 @@ void CMainDialog::RefreshDst() {
     m_destinationEntries = entries;
     m_comboDst->Clear();
     m_comboDst->Append(m_destinationEntries);
+    PassDrivesToBurnDialogs();
     if (keepPath) m_comboDst->SetSelection(0);
     m_discWorker->StartCdrmInfo();
     m_discWorker->accepted = false;

@@ -5,6 +5,7 @@
 
 #include <wx/datetime.h>
 
+#include "BurnToolDialog.h"
 #include "DiscDestination.h"
 #include "TmpFolderWarnDialog.h"
 #include "burn_window_fixture.h"
@@ -161,4 +162,33 @@ TEST_F(BurnWindowTest, BurnWantsRoomForTwiceTheJobInBothFolders) {
         }
         EXPECT_EQ(nullptr, window->m_progressDialog);
     }
+}
+
+TEST_F(BurnWindowTest, AnOpenBurnDialogListsTheDrivesOfEveryRefresh) {
+    Drives(kReaderThenWriter);
+    BurnWindow* window = OpenWindow();
+    window->m_burnFolderDialog = new CBurnToolDialog(window, wxID_ANY, "burn", wxDefaultPosition, wxDefaultSize,
+                                                     wxDEFAULT_DIALOG_STYLE, window->m_discWorker);
+    const auto listed = [&] {
+        wxArrayString names;
+        for (unsigned i = 0; i < window->m_burnFolderDialog->DriveList()->GetCount(); ++i)
+            names.Add(window->m_burnFolderDialog->DriveList()->GetString(i));
+        return names;
+    };
+
+    Drives(std::string(kReaderThenWriter) +
+           "[drive]\nname=Second Writer\ndevice=w2\nkind=DVD-R\nfree=4700000000\nblank=1\n");
+    window->RefreshDst();
+    ASSERT_TRUE(PumpUntil([&] { return listed().size() == 2; }));
+    EXPECT_EQ("Sim Writer", listed()[0]);
+    EXPECT_EQ("Second Writer", listed()[1]) << "a reader is never offered";
+
+    // A refresh that finds no drive leaves the dialog's list as it was.
+    Drives("");
+    window->RefreshDst();
+    ASSERT_TRUE(PumpUntil([&] { return window->m_destinationEntries.size() == 2; }));
+    EXPECT_EQ(2u, listed().size());
+
+    window->m_burnFolderDialog->Destroy();
+    window->m_burnFolderDialog = nullptr;
 }
