@@ -3,6 +3,8 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
+#include "Replaceable.h"
+
 namespace {
 
 bool ToolkitFolderChooser(wxWindow* parent, const wxString& prompt, long style, wxString* path) {
@@ -19,34 +21,26 @@ bool ToolkitFileChooser(wxWindow* parent, const wxString& message, const wxStrin
     return true;
 }
 
-FolderChooser& CurrentFolderChooser() {
-    static FolderChooser chooser = ToolkitFolderChooser;
+Replaceable<FolderChooser>& CurrentFolderChooser() {
+    static Replaceable<FolderChooser> chooser(ToolkitFolderChooser);
     return chooser;
 }
 
-FileChooser& CurrentFileChooser() {
-    static FileChooser chooser = ToolkitFileChooser;
+Replaceable<FileChooser>& CurrentFileChooser() {
+    static Replaceable<FileChooser> chooser(ToolkitFileChooser);
     return chooser;
 }
 
 }  // namespace
 
-FolderChooser SetFolderChooser(FolderChooser chooser) {
-    FolderChooser previous = CurrentFolderChooser();
-    CurrentFolderChooser() = chooser ? std::move(chooser) : FolderChooser(ToolkitFolderChooser);
-    return previous;
-}
+FolderChooser SetFolderChooser(FolderChooser chooser) { return CurrentFolderChooser().Set(std::move(chooser)); }
 
-FileChooser SetFileChooser(FileChooser chooser) {
-    FileChooser previous = CurrentFileChooser();
-    CurrentFileChooser() = chooser ? std::move(chooser) : FileChooser(ToolkitFileChooser);
-    return previous;
-}
+FileChooser SetFileChooser(FileChooser chooser) { return CurrentFileChooser().Set(std::move(chooser)); }
 
 bool ChooseFolder(wxWindow* parent, const wxString& prompt, long style, wxString* path) {
-    return CurrentFolderChooser()(parent, prompt, style, path);
+    return (*CurrentFolderChooser())(parent, prompt, style, path);
 }
 
 bool ChooseFile(wxWindow* parent, const wxString& message, const wxString& wildcard, wxString* path) {
-    return CurrentFileChooser()(parent, message, wildcard, path);
+    return (*CurrentFileChooser())(parent, message, wildcard, path);
 }

@@ -3,25 +3,22 @@
 #include <unistd.h>
 
 #include "DVDCopyConfig.h"
+#include "Replaceable.h"
 
 namespace {
 
 bool MayUseFolder(const std::string& folder) { return access(folder.c_str(), R_OK | W_OK | X_OK) == 0; }
 
-FolderAccessCheck& CurrentCheck() {
-    static FolderAccessCheck check = MayUseFolder;
+Replaceable<FolderAccessCheck>& CurrentCheck() {
+    static Replaceable<FolderAccessCheck> check(MayUseFolder);
     return check;
 }
 
 }  // namespace
 
-FolderAccessCheck SetFolderAccessCheck(FolderAccessCheck check) {
-    FolderAccessCheck previous = CurrentCheck();
-    CurrentCheck() = check ? std::move(check) : FolderAccessCheck(MayUseFolder);
-    return previous;
-}
+FolderAccessCheck SetFolderAccessCheck(FolderAccessCheck check) { return CurrentCheck().Set(std::move(check)); }
 
 int CheckTempFolderChoice(const std::string& folder) {
     if (!CDVDCopyConfig::IsUsableTempSetting(folder)) return CDVDCopyConfig::MISSING_TEMP_FOLDER_MESSAGE;
-    return CurrentCheck()(folder) ? 0 : TEMP_FOLDER_NO_ACCESS;
+    return (*CurrentCheck())(folder) ? 0 : TEMP_FOLDER_NO_ACCESS;
 }

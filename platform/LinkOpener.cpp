@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ChildSpawn.h"
+#include "Replaceable.h"
 
 namespace {
 
@@ -32,28 +33,19 @@ bool OpenWithXdgOpen(const std::string& address, LinkFailed whenFailed) {
 
 bool OpenWithDefault(const std::string& address) { return OpenWithXdgOpen(address, nullptr); }
 
-// Whether the opener in use is the default, which can report a late failure.
-bool& DefaultInUse() {
-    static bool inUse = true;
-    return inUse;
-}
-
-LinkOpener& CurrentOpener() {
-    static LinkOpener opener = OpenWithDefault;
+Replaceable<LinkOpener>& CurrentOpener() {
+    static Replaceable<LinkOpener> opener(OpenWithDefault);
     return opener;
 }
 
 }  // namespace
 
-LinkOpener SetLinkOpener(LinkOpener opener) {
-    LinkOpener previous = CurrentOpener();
-    DefaultInUse() = !opener;
-    CurrentOpener() = opener ? std::move(opener) : LinkOpener(OpenWithDefault);
-    return previous;
-}
+LinkOpener SetLinkOpener(LinkOpener opener) { return CurrentOpener().Set(std::move(opener)); }
 
-bool OpenLink(const std::string& address) { return CurrentOpener()(address); }
+bool OpenLink(const std::string& address) { return (*CurrentOpener())(address); }
 
+// Only the default opener can report a failure that comes after the start.
 bool OpenLink(const std::string& address, LinkFailed whenFailed) {
-    return DefaultInUse() ? OpenWithXdgOpen(address, std::move(whenFailed)) : CurrentOpener()(address);
+    return CurrentOpener().IsDefault() ? OpenWithXdgOpen(address, std::move(whenFailed))
+                                       : (*CurrentOpener())(address);
 }
