@@ -120,12 +120,16 @@ bool DvdIfoTablesPlausible(const uint8_t* data, size_t size) {
             case Table::kMenus:
                 if (!MenuTableFits(b, start)) return false;
                 break;
-            case Table::kAddressOnly:
+            case Table::kAddressOnly: {
                 // The address map keeps its end address first, the cell table after a count.
+                // Each must hold at least its own head: libdvdread subtracts the head from the
+                // length unchecked and would ask for an allocation of nearly 2^64 bytes.
+                const bool vobuMap = t.sectorAt == 0xDC || t.sectorAt == 0xE4;
                 if (!b.Has(start, 8)) return false;
-                length = static_cast<uint64_t>(b.U32(t.sectorAt == 0xDC || t.sectorAt == 0xE4 ? start : start + 4)) + 1;
-                if (!b.Has(start, length)) return false;
+                length = static_cast<uint64_t>(b.U32(vobuMap ? start : start + 4)) + 1;
+                if (length < (vobuMap ? 4u : 8u) || !b.Has(start, length)) return false;
                 break;
+            }
         }
     }
     return true;

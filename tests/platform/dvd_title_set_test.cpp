@@ -56,6 +56,10 @@ TEST(DvdTitleSet, RefusesDamagedTablesAndImpossibleCells) {
         {"cells beyond their chain table", [&](std::string& d) { d[chains + Get32(d, chains + 12) + 3] = '\xFF'; },
          false, false},
         {"cut after the header", [](std::string& d) { d.resize(2048); }, false, false},
+        {"VOBU address map shorter than its head",
+         [](std::string& d) { Put32(d, static_cast<size_t>(Get32(d, 0xE4)) * 2048, 0); }, false, false},
+        {"cell address table shorter than its head",
+         [](std::string& d) { Put32(d, static_cast<size_t>(Get32(d, 0xE0)) * 2048 + 4, 2); }, false, false},
         // The tables fit; the cells' sectors are the loader's to judge.
         {"cell past 2^31 sectors", [&](std::string& d) { Put32(d, cell + 20, 0x90000000u); }, true, false},
         {"cell starting past 2^31 sectors", [&](std::string& d) { Put32(d, cell + 8, 0x80000000u); }, true, false},
