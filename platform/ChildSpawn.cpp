@@ -74,14 +74,18 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
     for (const auto& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
 
-    int inFd = open(options.stdinPath.empty() ? "/dev/null" : options.stdinPath.c_str(),
-                    O_RDONLY | O_CLOEXEC);
+    int inPipe[2] = {-1, -1};
+    if (options.pipeStdin && pipe2(inPipe, O_CLOEXEC) != 0) return fail(std::string("cannot make pipes: ") + strerror(errno));
+    int inFd = options.pipeStdin ? inPipe[0]
+                                 : open(options.stdinPath.empty() ? "/dev/null" : options.stdinPath.c_str(),
+                                        O_RDONLY | O_CLOEXEC);
     if (inFd < 0) return fail("cannot open " + options.stdinPath + ": " + strerror(errno));
     int outFile = -1;
     if (!options.stdoutPath.empty()) {
         outFile = open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (outFile < 0) {
             close(inFd);
+            CloseIfOpen(inPipe[1]);
             return fail("cannot create " + options.stdoutPath + ": " + strerror(errno));
         }
     }
@@ -91,6 +95,7 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
         (options.pipeStderr && pipe2(errPipe, O_CLOEXEC) != 0)) {
         const std::string why = strerror(errno);
         close(inFd);
+        CloseIfOpen(inPipe[1]);
         CloseIfOpen(outFile);
         CloseIfOpen(outPipe[0]);
         CloseIfOpen(outPipe[1]);
@@ -122,11 +127,13 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
     CloseIfOpen(outPipe[1]);
     CloseIfOpen(errPipe[1]);
     if (pid < 0) {
+        CloseIfOpen(inPipe[1]);
         CloseIfOpen(outPipe[0]);
         CloseIfOpen(errPipe[0]);
         return fail(std::string("cannot create a process: ") + strerror(forkErrno));
     }
     child->pid = pid;
+    child->stdinFd = inPipe[1];
     child->stdoutFd = outPipe[0];
     child->stderrFd = errPipe[0];
     return true;

@@ -11,6 +11,10 @@
 struct ChildSpawnOptions {
     // Empty: the child reads /dev/null. Otherwise the file it reads as standard input.
     std::string stdinPath;
+    // True: the child reads standard input from a pipe whose write end the caller gets
+    // (stdinPath is then ignored). The child starts with SIGPIPE at its default, so
+    // the caller decides alone how a write to a child that has gone is handled.
+    bool pipeStdin = false;
     // Empty: standard output goes to a pipe. Otherwise the file is created (or
     // truncated) and the child writes into it; no pipe is made for it.
     std::string stdoutPath;
@@ -26,6 +30,7 @@ struct ChildSpawnOptions {
 
 struct SpawnedChild {
     pid_t pid = -1;
+    int stdinFd = -1;   // write end, -1 unless asked for
     int stdoutFd = -1;  // read end, -1 when redirected to a file
     int stderrFd = -1;  // read end, -1 when not piped
 };

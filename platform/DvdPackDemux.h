@@ -27,3 +27,8 @@ enum class DvdPackResult { kOk, kNotAPack, kScrambled };
 // that linear PCM keeps the three bytes that describe its samples (the decoder needs
 // them).
 DvdPackResult DvdSplitPack(const uint8_t* sector, int audio_id, DvdPackSink* sink);
+
+// Adds `offset` (90 kHz ticks, modulo 2^33) to every presentation and decoding time of the
+// sector's audio, video and private-stream packets, leaving all else as it is: joins cells
+// whose clocks do not run on from each other into one stream.
+void DvdShiftPackTimes(uint8_t* sector, int64_t offset);

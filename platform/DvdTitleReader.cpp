@@ -5,10 +5,9 @@
 
 #include <cmath>
 
+#include "DvdChainSectors.h"
 #include "DvdPackDemux.h"
 #include "DvdStreamDecoders.h"
-#include "DvdTitleSet.h"
-#include "DvdVobSectors.h"
 
 extern "C" {
 #include <dvdread/nav_read.h>
@@ -27,20 +26,16 @@ constexpr double kClockJumpSeconds = 1.0;
 }  // namespace
 
 struct DvdTitleReader::State : DvdPackSink {
-    DvdTitleSet titleSet;
-    DvdVobSectors vobs;
+    DvdChainSectors chain;
     DvdVideoDecoder video;
     DvdAudioDecoder audio;
     DvdDecoderOptions options{};
-    const std::vector<DvdCellInfo>* cells = nullptr;
     int audioId = 0;
     int sampleRate = 44100;
     double slotSeconds = 1.0 / 25;
     int width = 0, height = 0;
 
-    // Reading position.
-    int cell = 0;
-    int64_t sector = 0;
+    // Reading state.
     bool drained = false;    // every sector read and the decoders emptied
     bool waitForNav = false; // after a jump: skip to the next VOBU start
     bool waitForKey = true;  // after a jump: skip pictures up to a key picture
@@ -89,7 +84,7 @@ struct DvdTitleReader::State : DvdPackSink {
                 auto bcd = [](uint8_t v) { return (v >> 4) * 10 + (v & 0x0F); };
                 const int rateBits = (t.frame_u & 0xC0) >> 6;
                 const double fps = rateBits == 1 ? 25.0 : rateBits == 3 ? 30000.0 / 1001.0 : 0.0;
-                vobuSeconds = titleSet.CellStart(options.pgc, cell) + bcd(t.hour) * 3600.0 + bcd(t.minute) * 60.0 +
+                vobuSeconds = chain.TitleSet().CellStart(options.pgc, chain.Cell()) + bcd(t.hour) * 3600.0 + bcd(t.minute) * 60.0 +
                               bcd(t.second) + (fps > 0 ? bcd(t.frame_u & 0x3F) / fps : 0);
                 haveVobu = true;
                 waitForNav = false;
@@ -107,20 +102,12 @@ struct DvdTitleReader::State : DvdPackSink {
     // Reads the next sector of the chain into the decoders. False at the end of the
     // chain, on a read fault or on a scrambled sector.
     bool ReadNextSector() {
-        while (cell < static_cast<int>(cells->size())) {
-            if (sector > (*cells)[cell].last_sector) {
-                if (++cell < static_cast<int>(cells->size())) sector = (*cells)[cell].first_sector;
-                continue;
-            }
-            if (!vobs.Read(sector, sectorBuffer)) return false;
-            ++sector;
-            if (DvdSplitPack(sectorBuffer, audioId, this) == DvdPackResult::kScrambled) {
-                scrambled = true;
-                return false;
-            }
-            return true;
+        if (chain.Next(sectorBuffer) != DvdChainSectors::Step::kSector) return false;
+        if (DvdSplitPack(sectorBuffer, audioId, this) == DvdPackResult::kScrambled) {
+            scrambled = true;
+            return false;
         }
-        return false;
+        return true;
     }
 
     double PictureTime(const AVFrame* f) {
@@ -210,22 +197,18 @@ bool DvdTitleReader::SetPass(int mode) { return mode == 1; }
 int DvdTitleReader::InitDec(const std::string& ifo_path, const std::vector<std::string>& vob_files,
                             const DvdDecoderOptions& options, int* width, int* height) {
     EndDec();
-    if (vob_files.empty()) return kDvdNoVobFiles;
     auto s = std::make_unique<State>();
     s->options = options;
-    if (!s->titleSet.Load(ifo_path)) return kDvdBadIfo;
-    s->cells = &s->titleSet.Cells(options.pgc);
-    if (s->cells->empty()) return kDvdNoSuchChain;
-    if (!s->vobs.Open(vob_files)) return kDvdNoVobFiles;
+    const int opened = s->chain.Open(ifo_path, vob_files, options.pgc);
+    if (opened != kDvdOk) return opened;
     if (!s->video.Open()) return kDvdNoDecoder;
-    const DvdAudioStream audio = s->titleSet.Audio(options.pgc, options.track);
+    const DvdAudioStream audio = s->chain.TitleSet().Audio(options.pgc, options.track);
     s->sampleRate = DvdOutputSampleRate(options.downsampling, audio.sample_rate);
     if (audio.coding != DvdAudioCoding::kNone && s->audio.Open(audio.coding, s->sampleRate, options.volume))
         s->audioId = audio.stream_id;
     int num = 25, den = 1;
     DvdOutputFrameRate(options.out_frame_rate, &num, &den);
     s->slotSeconds = static_cast<double>(den) / num;
-    s->sector = (*s->cells)[0].first_sector;
 
     // The first picture tells the size, and shows that the title can be read at all.
     for (int i = 0; i < kFirstPictureSectors && !s->NextPicture(); ++i) {
@@ -248,7 +231,7 @@ int DvdTitleReader::InitDec(const std::string& ifo_path, const std::vector<std::
 
 int DvdTitleReader::GetSampleFrequency() const { return m_state ? m_state->sampleRate : 0; }
 
-int DvdTitleReader::GetRatio() const { return m_state ? m_state->titleSet.Aspect() : kDvdAspectUnknown; }
+int DvdTitleReader::GetRatio() const { return m_state ? m_state->chain.TitleSet().Aspect() : kDvdAspectUnknown; }
 
 bool DvdTitleReader::GetFrameData(DvdPicture* picture, const int16_t** samples, int* sample_count) {
     *picture = DvdPicture{{nullptr, nullptr, nullptr}, 0, 0};
@@ -286,26 +269,20 @@ bool DvdTitleReader::GetFrameData(DvdPicture* picture, const int16_t** samples, 
 bool DvdTitleReader::Seek(int32_t sector) {
     State* s = m_state.get();
     if (!s) return false;
-    for (int c = 0; c < static_cast<int>(s->cells->size()); ++c) {
-        const DvdCellInfo& info = (*s->cells)[c];
-        if (sector < info.first_sector || sector > info.last_sector) continue;
-        s->Forget();
-        s->cell = c;
-        s->sector = sector;
-        return true;
-    }
-    return false;
+    if (!s->chain.MoveTo(sector)) return false;
+    s->Forget();
+    return true;
 }
 
 int64_t DvdTitleReader::ChainPosition() const {
     if (!m_state) return -1;
     // Sectors stay below 2^31 (the title set refuses other cells), so the cell number
     // above them keeps the order of the chain.
-    return static_cast<int64_t>(m_state->cell) << 31 | m_state->sector;
+    return static_cast<int64_t>(m_state->chain.Cell()) << 31 | m_state->chain.Sector();
 }
 
 bool DvdTitleReader::ReachedChainEnd() const {
-    return m_state && m_state->cell >= static_cast<int>(m_state->cells->size());
+    return m_state && m_state->chain.AtEnd();
 }
 
 bool DvdTitleReader::ReInit() {
@@ -316,4 +293,4 @@ bool DvdTitleReader::ReInit() {
 
 void DvdTitleReader::EndDec() { m_state.reset(); }
 
-const DvdIfoInfo* DvdTitleReader::IfoInfo() const { return m_state ? m_state->titleSet.Info() : nullptr; }
+const DvdIfoInfo* DvdTitleReader::IfoInfo() const { return m_state ? m_state->chain.TitleSet().Info() : nullptr; }

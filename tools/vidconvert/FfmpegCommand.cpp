@@ -30,12 +30,12 @@ void AddVideoOutput(const ConvertOutput& o, std::vector<std::string>* args) {
     args->insert(args->end(), part.begin(), part.end());
 }
 
-void AddAudioOutput(const ConvertOutput& o, std::vector<std::string>* args) {
+void AddAudioOutput(const ConvertOutput& o, const std::string& map, std::vector<std::string>* args) {
     // The raw AC-3 file keeps no timestamps and the multiplexer starts it with the picture,
     // so sound that begins after the source's start gets that much silence in front (and a
     // gap inside is filled): the disc keeps the source's offset between sound and picture.
     const std::vector<std::string> part = {
-        "-map", "0:a:0", "-vn", "-sn", "-dn",
+        "-map", map, "-vn", "-sn", "-dn",
         "-af", "aresample=async=1:first_pts=0",
         "-c:a", "ac3",
         "-ac", std::to_string(o.channels > 0 ? o.channels : 2),
@@ -74,17 +74,28 @@ std::string VideoFilter(const ConvertOutput& o) {
     return chain;
 }
 
+FfmpegInput FileInput(const std::string& path) {
+    FfmpegInput input;
+    input.url = AsFile(path);
+    return input;
+}
+
 std::vector<std::string> FfmpegArguments(const ConvertRequest& request) {
+    return FfmpegArguments(request, FileInput(request.source));
+}
+
+std::vector<std::string> FfmpegArguments(const ConvertRequest& request, const FfmpegInput& input) {
     std::vector<std::string> args = {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error",
                                      request.overwrite ? "-y" : "-n", "-progress", "pipe:1"};
     if (!request.start.empty()) args.insert(args.end(), {"-ss", request.start});
     if (!request.length.empty()) args.insert(args.end(), {"-t", request.length});
-    args.insert(args.end(), {"-i", AsFile(request.source)});
+    args.insert(args.end(), input.options.begin(), input.options.end());
+    args.insert(args.end(), {"-i", input.url});
     for (const auto& output : request.outputs) {
         if (output.kind == OutputKind::Video)
             AddVideoOutput(output, &args);
         else
-            AddAudioOutput(output, &args);
+            AddAudioOutput(output, input.audioMap, &args);
     }
     return args;
 }

@@ -20,6 +20,18 @@ std::string FfmpegFrameRate(const std::string& rateText);
 // the picture after the crop amounts are taken off and before the bars are added.
 std::string VideoFilter(const ConvertOutput& output);
 
+// Where ffmpeg reads the source from: the words before -i that say how, the input's
+// address, and which of its sound streams an AC-3 output takes.
+struct FfmpegInput {
+    std::vector<std::string> options;
+    std::string url;
+    std::string audioMap = "0:a:0";
+};
+
+// The source file read by name.
+FfmpegInput FileInput(const std::string& path);
+
 // Every argument after the program's name. ffmpeg writes its progress as key=value
 // lines on standard output (-progress pipe:1) and nothing else there.
-std::vector<std::string> FfmpegArguments(const ConvertRequest& request);
+std::vector<std::string> FfmpegArguments(const ConvertRequest& request, const FfmpegInput& input);
+std::vector<std::string> FfmpegArguments(const ConvertRequest& request);  // the source file by name

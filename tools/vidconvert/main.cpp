@@ -1,7 +1,9 @@
 // vidconvert: converts a title or menu music for the DVD authoring engine by running
-// Debian's ffmpeg with an argument vector (never a shell). Exits with ffmpeg's exit code
-// (2 for a command line it does not accept, 127 when ffmpeg cannot run); when a signal
-// ends ffmpeg, vidconvert ends by the same signal. ffmpeg dies with vidconvert.
+// Debian's ffmpeg with an argument vector (never a shell). A DVD title (".ifo") reaches
+// ffmpeg through our own title reading on its standard input (DvdTitleFeed.h). Exits with
+// ffmpeg's exit code (2 for a command line it does not accept, 1 for a DVD title that
+// cannot be read, 127 when ffmpeg cannot run); when a signal ends ffmpeg, vidconvert ends
+// by the same signal. ffmpeg dies with vidconvert.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "ChildSpawn.h"
+#include "DvdTitleFeed.h"
 #include "FfmpegCommand.h"
 #include "OutputLineBuffer.h"
 #include "ProgressRelay.h"
@@ -21,8 +24,10 @@
 namespace {
 
 volatile sig_atomic_t g_ffmpegPid = 0;
+DvdTitleFeed* volatile g_feed = nullptr;
 
 void ForwardSignal(int signalNumber) {
+    if (g_feed) g_feed->RequestStop();
     if (g_ffmpegPid > 0) kill(g_ffmpegPid, signalNumber);
 }
 
@@ -51,7 +56,13 @@ int main(int argc, char** argv) {
         fprintf(stderr, "vidconvert: the output '%s' is the source itself\n", sameFile.c_str());
         return 2;
     }
-    std::vector<std::string> ffmpeg = FfmpegArguments(request);
+    DvdTitleFeed feed;
+    const bool dvdTitle = IsDvdTitlePath(request.source);
+    if (dvdTitle && !feed.Open(request.source, &error)) {
+        fprintf(stderr, "vidconvert: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<std::string> ffmpeg = FfmpegArguments(request, dvdTitle ? feed.Input() : FileInput(request.source));
     ffmpeg.insert(ffmpeg.begin(), FfmpegProgram());
     PrintCommand(ffmpeg);
 
@@ -60,16 +71,27 @@ int main(int argc, char** argv) {
     forward.sa_handler = ForwardSignal;
     sigemptyset(&forward.sa_mask);
     for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &forward, nullptr);
+    // A write to ffmpeg after it left (done with -t, or failed) must come back as an error
+    // for the title's writer to end on, not end us without a word.
+    signal(SIGPIPE, SIG_IGN);
 
     ChildSpawnOptions options;
     options.pipeStderr = false;
     options.dieWithParent = true;
+    options.pipeStdin = dvdTitle;
     SpawnedChild child;
     if (!SpawnChild(ffmpeg, options, &child, &error)) {
         fprintf(stderr, "vidconvert: %s\n", error.c_str());
         return 127;
     }
     g_ffmpegPid = child.pid;
+    if (dvdTitle) {
+        g_feed = &feed;
+        if (!feed.Start(child.stdinFd, &error)) {
+            fprintf(stderr, "vidconvert: %s\n", error.c_str());
+            kill(child.pid, SIGTERM);
+        }
+    }
 
     ProgressRelay relay;
     OutputLineBuffer lines;
@@ -95,11 +117,19 @@ int main(int argc, char** argv) {
     while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
     g_ffmpegPid = 0;
+    // ffmpeg has gone, so the writer's next write fails and it ends.
+    std::string feedFault;
+    const bool fed = feed.Finish(&feedFault);
+    g_feed = nullptr;
     if (WIFSIGNALED(status)) {
         const int signalNumber = WTERMSIG(status);
         signal(signalNumber, SIG_DFL);
         raise(signalNumber);
         return 128 + signalNumber;
+    }
+    if (!fed) {
+        fprintf(stderr, "vidconvert: %s\n", feedFault.c_str());
+        return WEXITSTATUS(status) != 0 ? WEXITSTATUS(status) : 1;
     }
     return WEXITSTATUS(status);
 }
