@@ -1,7 +1,7 @@
 #pragma once
 // A small DVD-Video folder authored at test time with the real tools: a generated clip
 // encoded as MPEG-2 with AC-3 sound, multiplexed with mplex -f 8 and authored with
-// dvdauthor as one title.
+// dvdauthor as one title or more.
 #include <string>
 
 struct DvdClipSpec {
@@ -10,6 +10,11 @@ struct DvdClipSpec {
     int height = 288;
     double seconds = 2.0;
     bool wide = false;     // 16:9, else 4:3
+    int titles = 1;        // titles authored, each from the same clip
+    int cellsPerTitle = 1; // the clip repeated inside each title: cells that each restart the clock
+    // >= 0: a black picture with a white flash and silence with a 1 kHz beep, both starting
+    // at this second and lasting 0.2 s (see av_sync_measure.h); else a test pattern and a tone.
+    double flashAt = -1;
 };
 
 // Authors VIDEO_TS under `folder` (created), using `work_dir` for the streams. False

@@ -1,14 +1,20 @@
 #include "run_command.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <poll.h>
+#include <signal.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
-CommandResult RunCommand(const std::vector<std::string>& argv) {
+CommandResult RunCommand(const std::vector<std::string>& argv) { return RunCommandWithin(argv, -1, nullptr); }
+
+CommandResult RunCommandWithin(const std::vector<std::string>& argv, int seconds, bool* timedOut) {
     CommandResult result;
+    if (timedOut) *timedOut = false;
     if (argv.empty()) return result;
     int fds[2];
     if (pipe(fds) != 0) return result;
@@ -31,8 +37,25 @@ CommandResult RunCommand(const std::vector<std::string>& argv) {
     }
     close(fds[1]);
     char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) result.output.append(buf, n);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        int waitMs = -1;
+        if (seconds >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            waitMs = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+        }
+        pollfd readable = {fds[0], POLLIN, 0};
+        if (poll(&readable, 1, waitMs) == 0) {
+            // Out of time: the program is killed (a vidconvert takes its ffmpeg along).
+            kill(pid, SIGKILL);
+            if (timedOut) *timedOut = true;
+            break;
+        }
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        result.output.append(buf, n);
+    }
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);

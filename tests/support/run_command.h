@@ -10,6 +10,10 @@ struct CommandResult {
 
 CommandResult RunCommand(const std::vector<std::string>& argv);
 
+// The same, but a program still running after `seconds` is killed (SIGKILL) and *timedOut
+// set, so a test of something that must not hang ends either way.
+CommandResult RunCommandWithin(const std::vector<std::string>& argv, int seconds, bool* timedOut);
+
 // True when the program is found on PATH.
 bool ProgramAvailable(const std::string& name);
 

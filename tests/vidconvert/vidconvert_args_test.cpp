@@ -144,6 +144,40 @@ std::string After(const std::vector<std::string>& args, const std::string& optio
     return it != args.end() && it + 1 != args.end() ? *(it + 1) : std::string();
 }
 
+// A pipe cannot be sought in and ffmpeg then drops an input's -ss and -t: each output cuts
+// the segment instead, and reads the input the way the pipe's input says.
+TEST(FfmpegCommand, APipedSourceHasTheSegmentCutByEachOutput) {
+    ConvertRequest r;
+    std::string error;
+    ASSERT_TRUE(Parse(kTitleCommand, &r, &error)) << error;
+    FfmpegInput pipe;
+    pipe.options = {"-f", "mpeg"};
+    pipe.url = "pipe:0";
+    pipe.audioMap = "0:i:0x80";
+    pipe.seekable = false;
+    const auto args = FfmpegArguments(r, pipe);
+    const size_t input = std::find(args.begin(), args.end(), "-i") - args.begin();
+    EXPECT_EQ(After(args, "-i"), "pipe:0");
+    EXPECT_EQ(args[input - 2], "-f");
+    EXPECT_EQ(args[input - 1], "mpeg");
+    EXPECT_EQ(After(args, "-map", input), "0:v:0");
+    const size_t video = std::find(args.begin(), args.end(), "file:/t/title0_01_00.vob.m2v") - args.begin();
+    const size_t audio = std::find(args.begin(), args.end(), "file:/t/title0_01_00.vob.ac3") - args.begin();
+    ASSERT_LT(video, audio);
+    ASSERT_LT(audio, args.size());
+    EXPECT_EQ(After(args, "-map", video), "0:i:0x80");
+    for (size_t output : {video, audio}) {
+        const size_t from = output == video ? input : video;
+        const size_t ss = std::find(args.begin() + from, args.end(), "-ss") - args.begin();
+        const size_t t = std::find(args.begin() + from, args.end(), "-t") - args.begin();
+        EXPECT_LT(ss, output);
+        EXPECT_LT(t, output);
+        EXPECT_EQ(args[ss + 1], "01:02:05");
+        EXPECT_EQ(args[t + 1], "75");
+    }
+    EXPECT_EQ(std::find(args.begin(), args.begin() + input, "-ss"), args.begin() + input);
+}
+
 TEST(FfmpegCommand, KeepsTheOutputDvdLegal) {
     ConvertRequest r;
     std::string error;
@@ -156,6 +190,7 @@ TEST(FfmpegCommand, KeepsTheOutputDvdLegal) {
     EXPECT_EQ(After(args, "-ss"), "01:02:05");
     EXPECT_EQ(After(args, "-i"), "file:/in/my \"clip\".mp4");
     EXPECT_EQ(After(args, "-r"), "30000/1001");
+    EXPECT_EQ(After(args, "-vf").rfind("fps=30000/1001,crop=", 0), 0u) << After(args, "-vf");
     EXPECT_EQ(After(args, "-g"), "18");
     EXPECT_EQ(After(args, "-b:v"), "8000000");
     EXPECT_EQ(After(args, "-maxrate"), "9800000");

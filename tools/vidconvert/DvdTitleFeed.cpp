@@ -61,6 +61,7 @@ FfmpegInput DvdTitleFeed::Input() const {
     FfmpegInput input;
     input.options = {"-f", "mpeg"};
     input.url = "pipe:0";
+    input.seekable = false;
     input.audioMap = StreamIdMap(m_chain.TitleSet().Audio(m_chain.Pgc(), 0));
     return input;
 }

@@ -10,14 +10,16 @@ bool IsNtsc(const std::string& rateText) { return rateText != "25" && !rateText.
 // explicit file protocol keeps every name a plain file name.
 std::string AsFile(const std::string& path) { return "file:" + path; }
 
-void AddVideoOutput(const ConvertOutput& o, std::vector<std::string>* args) {
+void AddVideoOutput(const ConvertOutput& o, const std::vector<std::string>& segment, std::vector<std::string>* args) {
     const bool ntsc = IsNtsc(o.frameRate);
     const long long average = std::min(o.bitrate > 0 ? o.bitrate : 6000000LL, kMaxAverageVideoRate);
     const int qmin = std::max(o.qmin > 0 ? o.qmin : 2, o.qscale > 0 ? o.qscale : 1);
     const int qmax = std::max(o.qmax > 0 ? o.qmax : 31, qmin);
     const std::vector<std::string> part = {
         "-map", "0:v:0", "-an", "-sn", "-dn",
-        "-vf", VideoFilter(o),
+        // The rate is changed by the fps filter: -r alone (ffmpeg's frame duplication at the
+        // output) shows a 29.97 source two pictures late at 25, out of step with its sound.
+        "-vf", "fps=" + FfmpegFrameRate(o.frameRate) + "," + VideoFilter(o),
         "-c:v", "mpeg2video", "-pix_fmt", "yuv420p",
         "-r", FfmpegFrameRate(o.frameRate),
         "-aspect", o.aspect.empty() ? "4:3" : o.aspect,
@@ -25,12 +27,14 @@ void AddVideoOutput(const ConvertOutput& o, std::vector<std::string>* args) {
         "-maxrate", std::to_string(kDvdPeakVideoRate),
         "-bufsize", std::to_string(kDvdVbvBufferBits),
         "-g", ntsc ? "18" : "15", "-bf", "2",
-        "-qmin", std::to_string(qmin), "-qmax", std::to_string(qmax),
-        "-f", "mpeg2video", AsFile(o.path)};
+        "-qmin", std::to_string(qmin), "-qmax", std::to_string(qmax)};
     args->insert(args->end(), part.begin(), part.end());
+    args->insert(args->end(), segment.begin(), segment.end());
+    args->insert(args->end(), {"-f", "mpeg2video", AsFile(o.path)});
 }
 
-void AddAudioOutput(const ConvertOutput& o, const std::string& map, std::vector<std::string>* args) {
+void AddAudioOutput(const ConvertOutput& o, const std::string& map, const std::vector<std::string>& segment,
+                    std::vector<std::string>* args) {
     // The raw AC-3 file keeps no timestamps and the multiplexer starts it with the picture,
     // so sound that begins after the source's start gets that much silence in front (and a
     // gap inside is filled): the disc keeps the source's offset between sound and picture.
@@ -40,9 +44,10 @@ void AddAudioOutput(const ConvertOutput& o, const std::string& map, std::vector<
         "-c:a", "ac3",
         "-ac", std::to_string(o.channels > 0 ? o.channels : 2),
         "-ar", "48000",
-        "-b:a", std::to_string(o.audioKbits > 0 ? o.audioKbits : 192) + "k",
-        "-f", "ac3", AsFile(o.path)};
+        "-b:a", std::to_string(o.audioKbits > 0 ? o.audioKbits : 192) + "k"};
     args->insert(args->end(), part.begin(), part.end());
+    args->insert(args->end(), segment.begin(), segment.end());
+    args->insert(args->end(), {"-f", "ac3", AsFile(o.path)});
 }
 
 }  // namespace
@@ -87,15 +92,20 @@ std::vector<std::string> FfmpegArguments(const ConvertRequest& request) {
 std::vector<std::string> FfmpegArguments(const ConvertRequest& request, const FfmpegInput& input) {
     std::vector<std::string> args = {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error",
                                      request.overwrite ? "-y" : "-n", "-progress", "pipe:1"};
-    if (!request.start.empty()) args.insert(args.end(), {"-ss", request.start});
-    if (!request.length.empty()) args.insert(args.end(), {"-t", request.length});
+    std::vector<std::string> segment;
+    if (!request.start.empty()) segment.insert(segment.end(), {"-ss", request.start});
+    if (!request.length.empty()) segment.insert(segment.end(), {"-t", request.length});
+    if (input.seekable) {
+        args.insert(args.end(), segment.begin(), segment.end());
+        segment.clear();
+    }
     args.insert(args.end(), input.options.begin(), input.options.end());
     args.insert(args.end(), {"-i", input.url});
     for (const auto& output : request.outputs) {
         if (output.kind == OutputKind::Video)
-            AddVideoOutput(output, &args);
+            AddVideoOutput(output, segment, &args);
         else
-            AddAudioOutput(output, input.audioMap, &args);
+            AddAudioOutput(output, input.audioMap, segment, &args);
     }
     return args;
 }

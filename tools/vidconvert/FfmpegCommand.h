@@ -26,6 +26,9 @@ struct FfmpegInput {
     std::vector<std::string> options;
     std::string url;
     std::string audioMap = "0:a:0";
+    // False for a pipe: ffmpeg cannot seek in it and then ignores an input's -ss and -t, so
+    // each output takes them instead (decoded from the start and cut, as exact).
+    bool seekable = true;
 };
 
 // The source file read by name.

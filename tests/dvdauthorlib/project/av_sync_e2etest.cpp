@@ -3,9 +3,9 @@
 // (within one frame) in the disc's title, whichever of the two streams starts first.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "av_sync_measure.h"
 #include "title_pipeline_fixture.h"
 
 namespace {
@@ -23,23 +23,14 @@ const OffsetCase kOffsets[] = {
 
 constexpr double kFlashAt = 1.2;  // seconds into the file, for both the flash and the beep
 
-// The time after `key` in ffmpeg's detector lines, or -1.
-double TimeAfter(const std::string& log, const std::string& key) {
-    const size_t at = log.find(key);
-    return at == std::string::npos ? -1 : std::atof(log.c_str() + at + key.size());
-}
-
 class AvSync : public TitlePipelineTest, public testing::WithParamInterface<OffsetCase> {
 protected:
     // A clip whose flash and beep both fall at kFlashAt, its streams shifted as the case says.
     std::string MakeOffsetClip(const OffsetCase& c) {
         const std::string video = work.file("v.mkv"), audio = work.file("a.mka"), clip = work.file("clip.mkv");
         const double flash = kFlashAt - c.videoDelay, beep = kFlashAt - c.audioDelay;
-        const std::string flashFilter = "color=c=black:s=320x240:r=25:d=3,geq=lum='if(between(T\\," +
-                                        std::to_string(flash) + "\\," + std::to_string(flash + 0.19) +
-                                        ")\\,235\\,16)':cb=128:cr=128";
-        const std::string beepFilter = "aevalsrc='if(between(t\\," + std::to_string(beep) + "\\," +
-                                       std::to_string(beep + 0.2) + ")\\,0.8*sin(2*PI*1000*t)\\,0)':s=48000:d=3";
+        const std::string flashFilter = FlashSource("320x240", "25", 3, flash);
+        const std::string beepFilter = BeepSource(3, beep);
         const std::vector<std::vector<std::string>> steps = {
             {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", flashFilter,
              "-c:v", "mpeg4", video},
@@ -57,14 +48,8 @@ protected:
     }
     // Flash and beep times in a file, on the file's one clock.
     void Measure(const std::string& file, double* flash, double* beep) {
-        const CommandResult r =
-            RunCommand({"ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-i", file, "-vf",
-                        "blackdetect=d=0.1:pix_th=0.3", "-af", "silencedetect=n=-30dB:d=0.1", "-f", "null", "-"});
-        ASSERT_EQ(0, r.exitCode) << r.output;
-        *flash = TimeAfter(r.output, "black_end:");
-        *beep = TimeAfter(r.output, "silence_end: ");
-        ASSERT_GE(*flash, 0) << r.output;
-        ASSERT_GE(*beep, 0) << r.output;
+        std::string log;
+        ASSERT_TRUE(MeasureFlashAndBeep(file, flash, beep, &log)) << log;
     }
 };
 
