@@ -3,42 +3,14 @@
 // prints the wall times and the ratio vidconvert / ffmpeg (goal: at most 1.05), the
 // median over three alternating rounds.
 //   bench_vidconvert [work-folder]   (default: a new folder under /tmp, removed after)
-#include "../bench_figure.h"
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "ChildSpawn.h"
-#include "FfmpegCommand.h"
-#include "VidConvertArgs.h"
-
-namespace {
-
-// Runs argv with its output thrown away; returns the wall time in seconds, -1 on failure.
-double TimedRun(const std::vector<std::string>& argv) {
-    ChildSpawnOptions options;
-    options.stdoutPath = "/dev/null";
-    options.pipeStderr = false;
-    SpawnedChild child;
-    std::string error;
-    const auto start = std::chrono::steady_clock::now();
-    if (!SpawnChild(argv, options, &child, &error)) {
-        fprintf(stderr, "cannot start %s: %s\n", argv[0].c_str(), error.c_str());
-        return -1;
-    }
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return ChildExitCode(status) == 0 ? seconds : -1;
-}
-
-}  // namespace
+#include "vidconvert_race.h"
 
 int main(int argc, char** argv) {
     const bool ownFolder = argc < 2;
@@ -60,36 +32,7 @@ int main(int argc, char** argv) {
         "-r", "25", "-s", "720x576", "-aspect", "16:9", "-qmin", "2", "-qmax", "31", "-qscale", "2",
         folder + "/title.m2v", "-f", "ac3", "-ac", "2", "-r", "25", "-ar", "48000", "-ab", "128",
         folder + "/title.ac3", "-@"};
-    std::vector<const char*> wordPointers;
-    for (const auto& w : words) wordPointers.push_back(w.c_str());
-    ConvertRequest request;
-    std::string error;
-    if (!ParseConvertArgs(static_cast<int>(wordPointers.size()), wordPointers.data(), &request, &error)) {
-        fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    std::vector<std::string> direct = FfmpegArguments(request);
-    direct.insert(direct.begin(), "ffmpeg");
-
-    // The machine's load changes while we measure: alternate, and take the median of the
-    // per-round ratios.
-    std::vector<double> ratios;
-    const int rounds = 3;
-    for (int round = 0; round < rounds; ++round) {
-        const double c = TimedRun(words);
-        const double d = TimedRun(direct);
-        if (c < 0 || d < 0) {
-            fprintf(stderr, "a conversion failed\n");
-            return 1;
-        }
-        printf("round %d: vidconvert %.2f s, ffmpeg %.2f s, ratio %.3f\n", round + 1, c, d, c / d);
-        fflush(stdout);
-        ratios.push_back(c / d);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    printf("wall-time ratio vidconvert / ffmpeg (median of %d rounds): %.3f (goal <= 1.05)\n", rounds,
-           ratios[ratios.size() / 2]);
-    PrintFigure("vidconvert / ffmpeg", ratios[ratios.size() / 2], "<= 1.05");
+    if (!RaceAgainstFfmpeg(words, std::string(), "vidconvert / ffmpeg", "<= 1.05")) return 1;
     if (ownFolder) std::filesystem::remove_all(folder);
     return 0;
 }
