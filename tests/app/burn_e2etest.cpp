@@ -56,31 +56,6 @@ std::map<int, std::string> Descendants() {
     return found;
 }
 
-// Watches the progress dialog while Burn's modal loop runs: once the job no longer runs
-// it notes the outcome and presses Exit, as the user would.
-class JobWatcher : public wxTimer {
-public:
-    explicit JobWatcher(CMainDialog* window) : m_window(window) { Start(50); }
-    void Notify() override {
-        CProgressDialog* dialog = m_window->m_progressDialog;
-        if (!dialog) return;
-        if (onTick && onTick(dialog)) return;
-        if (dialog->IsRunning()) return;
-        finished = dialog->Finished();
-        failed = dialog->Failed();
-        message = dialog->MessageLabel()->GetLabel();
-        Stop();
-        wxCommandEvent exit(wxEVT_BUTTON, CProgressDialog::ID_EXIT);
-        dialog->GetEventHandler()->ProcessEvent(exit);
-    }
-    std::function<bool(CProgressDialog*)> onTick;  // true: handled, skip the rest
-    bool finished = false, failed = false;
-    wxString message;
-
-private:
-    CMainDialog* m_window;
-};
-
 enum Kind { kFolder, kImage, kDrive };
 
 struct BurnCase {

@@ -17,6 +17,8 @@
 #include <wx/dcclient.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include "DVDCopyConfig.h"
 #include "DVDCopyWorker.h"
@@ -24,6 +26,7 @@
 #include "ListDataTile.h"
 #include "MessageBox.h"
 #include "ProgressDialog.h"
+#include "VarnListCtrl.h"
 #include "main_window_fixture.h"
 #include "media_fixtures.h"
 
@@ -43,6 +46,20 @@ public:
         return Next(folderAnswers);
     }
     wxString AskImageFile(const wxString&) override { return Next(imageAnswers); }
+    // A click on a button of the window.
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        GetEventHandler()->ProcessEvent(event);
+    }
+    // A click on the template panel's entry named `fileName` (the panel opened first);
+    // false when it has none.
+    bool ChooseTemplate(const wxString& fileName) {
+        Command(ID_BUTTON_TEMPLATE);
+        const int row = m_templateNames.Index(fileName);
+        if (row == wxNOT_FOUND) return false;
+        m_templateList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        return true;
+    }
     int MeasureFreeSpace(const char* path, uint64_t* bytes) override {
         auto it = freeBytes.find(path);
         if (it == freeBytes.end()) return CMainDialog::MeasureFreeSpace(path, bytes);
@@ -83,6 +100,31 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// Watches the progress dialog while Burn's modal loop runs: once the job no longer runs
+// it notes the outcome and presses Exit, as the user would.
+class JobWatcher : public wxTimer {
+public:
+    explicit JobWatcher(CMainDialog* window) : m_window(window) { Start(50); }
+    void Notify() override {
+        CProgressDialog* dialog = m_window->m_progressDialog;
+        if (!dialog) return;
+        if (onTick && onTick(dialog)) return;
+        if (dialog->IsRunning()) return;
+        finished = dialog->Finished();
+        failed = dialog->Failed();
+        message = dialog->MessageLabel()->GetLabel();
+        Stop();
+        wxCommandEvent exit(wxEVT_BUTTON, CProgressDialog::ID_EXIT);
+        dialog->GetEventHandler()->ProcessEvent(exit);
+    }
+    std::function<bool(CProgressDialog*)> onTick;  // true: handled, skip the rest
+    bool finished = false, failed = false;
+    wxString message;
+
+private:
+    CMainDialog* m_window;
+};
+
 class BurnWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -109,8 +151,9 @@ protected:
     }
 
     // Opens the window and waits until its first drive query has filled the list.
-    BurnWindow* OpenWindow() {
-        BurnWindow* window = Open<BurnWindow>();
+    template <typename W = BurnWindow>
+    W* OpenWindow() {
+        W* window = Open<W>();
         g_MainDC = new wxClientDC(window);
         CDVDCopyConfig::g_config.GetTempDirectory();
         EXPECT_TRUE(PumpUntil([&] { return !window->m_destinationEntries[0].empty(); }));
