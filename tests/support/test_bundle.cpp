@@ -22,3 +22,10 @@ void TestBundle::writeConfig(const std::string& text) const { WriteWholeFile(con
 void TestBundle::writeLanguage(const std::string& name, const std::string& text) const {
     WriteWholeFile(langDir() + "/" + name + ".lang", text);
 }
+
+void TestBundle::moveUnder(const std::string& name) {
+    const std::string holder = root() + "/" + name;
+    fs::create_directories(holder);
+    fs::rename(appDir(), holder + "/Mavelin.app");
+    m_holder = holder;
+}

@@ -12,8 +12,8 @@ class TestBundle {
 public:
     TestBundle();
 
-    const std::string& root() const { return m_dir.path(); }   // folder that holds the bundle
-    std::string appDir() const { return root() + "/Mavelin.app"; }
+    const std::string& root() const { return m_dir.path(); }
+    std::string appDir() const { return m_holder + "/Mavelin.app"; }
     std::string exePath() const { return appDir() + "/Contents/MacOS/Mavelin"; }
     std::string resourcesDir() const { return appDir() + "/Contents/Resources"; }
     std::string configPath() const { return resourcesDir() + "/config.ini"; }
@@ -23,9 +23,13 @@ public:
 
     void writeConfig(const std::string& text) const;
     void writeLanguage(const std::string& name, const std::string& text) const;
+    // Moves the bundle, with all it holds, into the folder `name` under root(), for users
+    // who keep the application under a name with blanks or quotes.
+    void moveUnder(const std::string& name);
 
 private:
     TempDir m_dir;
+    std::string m_holder = m_dir.path();  // the folder that holds Mavelin.app
 };
 
 // The project's source folder (for shipped resources and shared fixtures).
