@@ -1,7 +1,9 @@
 #include "Skin.h"
 
 #include <algorithm>
+#include <mutex>
 
+#include <wx/fileconf.h>
 #include <wx/filefn.h>
 
 #include "ConfigFile.h"
@@ -19,7 +21,16 @@ bool CSkinMgr::LoadSkin(const wxString& folder) {
     return true;
 }
 
-CSkinInfo::CSkinInfo(const wxString& folder) { Load(folder); }
+// The layout file last read: its path, its bytes and what they parse to.
+struct CSkinInfo::ParsedLayout {
+    std::mutex lock;
+    bool filled = false;
+    wxString path;
+    std::string bytes;
+    std::unique_ptr<wxFileConfig> config;
+};
+
+CSkinInfo::CSkinInfo(const wxString& folder) : m_parsed(std::make_unique<ParsedLayout>()) { Load(folder); }
 CSkinInfo::~CSkinInfo() = default;
 
 bool CSkinInfo::Load(const wxString& folder) {
@@ -38,21 +49,31 @@ wxString CSkinInfo::LayoutFile() const {
     return plain;
 }
 
-static wxString ReadLayoutValue(const wxString& file, const wxString& section, const wxString& key, bool* found) {
-    wxString value;
-    *found = OpenConfigFile(file, section.empty() ? wxString("Main") : section)->Read(key, &value);
-    return value;
+bool CSkinInfo::ReadValue(const wxString& section, const wxString& key, wxString* value) {
+    const wxString file = LayoutFile();
+    // Reading the bytes costs little next to parsing them, and unlike a file's times it
+    // cannot miss a change.
+    std::string bytes = ReadConfigBytes(file);
+    std::lock_guard<std::mutex> hold(m_parsed->lock);
+    ParsedLayout& parsed = *m_parsed;
+    if (!parsed.filled || parsed.path != file || parsed.bytes != bytes) {
+        parsed.config = ParseConfigBytes(bytes);
+        parsed.path = file;
+        parsed.bytes = std::move(bytes);
+        parsed.filled = true;
+    }
+    parsed.config->SetPath("/" + (section.empty() ? wxString("Main") : section));
+    return parsed.config->Read(key, value);
 }
 
 wxString CSkinInfo::GetName() {
-    bool found = false;
-    wxString name = ReadLayoutValue(LayoutFile(), "Main", "Name", &found);
-    return found ? name : wxString();
+    wxString name;
+    return ReadValue("Main", "Name", &name) ? name : wxString();
 }
 
 int CSkinInfo::GetInt(const wxString& key, int def, const wxString& section) {
-    bool found = false;
-    wxString value = ReadLayoutValue(LayoutFile(), section, key, &found);
+    wxString value;
+    const bool found = ReadValue(section, key, &value);
     long number = 0;
     value.Trim(true).Trim(false);
     if (!found || !value.ToLong(&number)) return def;

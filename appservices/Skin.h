@@ -1,8 +1,10 @@
 #pragma once
 // Skins: the current skin folder (g_skinMgr) and the reader of its layout file
 // "skin.ini", or its per-language variant such as "skin_DE.ini" (g_skinInfo).
-// Main thread. Nothing is cached: every read parses the file anew, so a language change
-// takes effect on the next read.
+// Main thread. Every read sees the layout file as it is then: a language change or an
+// edited file takes effect on the next read. The parsed file is kept while its bytes stay
+// the same, so a window that reads its layout key by key parses it once.
+#include <memory>
 #include <vector>
 
 #include <wx/font.h>
@@ -44,7 +46,11 @@ public:
     bool m_loaded = false;
 
 private:
+    struct ParsedLayout;
     wxString LayoutFile() const;
+    bool ReadValue(const wxString& section, const wxString& key, wxString* value);
+
+    std::unique_ptr<ParsedLayout> m_parsed;
 };
 
 // A skinned window's font from the keys `prefix`FontSize, FontItatic, FontWeight and

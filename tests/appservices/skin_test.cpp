@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "Language.h"
@@ -57,6 +58,22 @@ TEST_F(SkinTest, ThePerLanguageFileWinsWhenItExists) {
     EXPECT_EQ(1, skin.GetInt("W", 0, "")) << "no skin_FR.ini: the plain file";
     useLanguageCode("");
     EXPECT_EQ(1, skin.GetInt("W", 0, ""));
+}
+
+// The parsed file is kept between reads, yet every read sees the file as it is then.
+TEST_F(SkinTest, AnEditedOrRemovedLayoutFileIsSeenOnTheNextRead) {
+    const std::string file = dir.path() + "/skin.ini";
+    WriteWholeFile(file, "[Main]\nName=Test\nW=1\n");
+    CSkinInfo skin(folder());
+    EXPECT_EQ(1, skin.GetInt("W", 0, ""));
+    WriteWholeFile(file, "[Main]\nName=Test\nW=2\n");  // same size, same moment
+    EXPECT_EQ(2, skin.GetInt("W", 0, ""));
+    WriteWholeFile(file, "[Main]\nName=Test\n[Other]\nW=3\n");
+    EXPECT_EQ(0, skin.GetInt("W", 0, ""));
+    EXPECT_EQ(3, skin.GetInt("W", 0, "Other"));
+    std::remove(file.c_str());
+    EXPECT_EQ(-1, skin.GetInt("W", -1, "Other"));
+    EXPECT_TRUE(skin.GetName().empty());
 }
 
 TEST_F(SkinTest, AMissingFolderIsRefusedAndAMissingNameStillReadsValues) {
