@@ -86,57 +86,62 @@ std::vector<float> GaussianKernel(float radius) {
     return kernel;
 }
 
-// One blur pass with the picture's edge pixels repeated outward. Along rows each row
-// is padded once; across rows whole rows are weighted and summed, which keeps both
-// inner loops straight runs over memory.
-void BlurPass(const std::vector<float>& in, std::vector<float>& out, long width, long height,
-              const std::vector<float>& kernel, bool alongRows) {
+// One row blurred along itself, with its edge pixels repeated outward (`padded` is
+// scratch space). The row is padded once and weighted copies summed, which keeps the
+// inner loop a straight run over memory.
+void BlurAlongRow(const uint8_t* row, float* target, long width, const std::vector<float>& kernel,
+                  std::vector<float>& padded) {
     const long half = static_cast<long>(kernel.size() / 2);
     const long rowFloats = width * 3;
-    if (alongRows) {
-        std::vector<float> padded(static_cast<size_t>((width + 2 * half) * 3));
-        for (long y = 0; y < height; ++y) {
-            const float* row = &in[static_cast<size_t>(y * rowFloats)];
-            for (long x = -half; x < width + half; ++x) {
-                const float* pixel = row + std::clamp(x, 0L, width - 1) * 3;
-                std::copy(pixel, pixel + 3, &padded[static_cast<size_t>((x + half) * 3)]);
-            }
-            float* target = &out[static_cast<size_t>(y * rowFloats)];
-            std::fill(target, target + rowFloats, 0.0f);
-            for (long k = 0; k <= 2 * half; ++k) {
-                const float weight = kernel[static_cast<size_t>(k)];
-                const float* source = &padded[static_cast<size_t>(k * 3)];
-                for (long i = 0; i < rowFloats; ++i) target[i] += source[i] * weight;
-            }
-        }
-        return;
+    padded.resize(static_cast<size_t>((width + 2 * half) * 3));
+    for (long x = -half; x < width + half; ++x) {
+        const uint8_t* pixel = row + std::clamp(x, 0L, width - 1) * 3;
+        std::copy(pixel, pixel + 3, &padded[static_cast<size_t>((x + half) * 3)]);
     }
-    for (long y = 0; y < height; ++y) {
-        float* target = &out[static_cast<size_t>(y * rowFloats)];
-        std::fill(target, target + rowFloats, 0.0f);
-        for (long k = -half; k <= half; ++k) {
-            const float weight = kernel[static_cast<size_t>(k + half)];
-            const float* source = &in[static_cast<size_t>(std::clamp(y + k, 0L, height - 1) * rowFloats)];
-            for (long i = 0; i < rowFloats; ++i) target[i] += source[i] * weight;
-        }
+    std::fill(target, target + rowFloats, 0.0f);
+    for (long k = 0; k <= 2 * half; ++k) {
+        const float weight = kernel[static_cast<size_t>(k)];
+        const float* source = &padded[static_cast<size_t>(k * 3)];
+        for (long i = 0; i < rowFloats; ++i) target[i] += source[i] * weight;
     }
 }
 
 }  // namespace
 
+// The blur runs down the picture a row at a time: only the rows blurred along that the
+// blur across still needs are kept (a window of the kernel's height), rather than whole
+// float copies of the picture. Menu pages sharpen their subpicture layers once per button,
+// and whole copies cost tens of megabytes of fresh memory each time.
 bool KitImage::UnsharpMask(float radius, float amount, int threshold) {
     if (!IsValid()) return false;
     const std::vector<float> kernel = GaussianKernel(radius);
-    std::vector<float> original(m_pixels.begin(), m_pixels.end());
-    std::vector<float> across(original.size());
-    std::vector<float> blurred(original.size());
-    BlurPass(original, across, m_width, m_height, kernel, true);
-    BlurPass(across, blurred, m_width, m_height, kernel, false);
-    for (size_t i = 0; i < m_pixels.size(); ++i) {
-        const float difference = original[i] - std::round(blurred[i]);
-        if (std::fabs(difference) < threshold) continue;
-        const float value = std::round(original[i] + amount * difference);
-        m_pixels[i] = static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f));
+    const long half = static_cast<long>(kernel.size() / 2);
+    const long window = 2 * half + 1;
+    const long rowFloats = m_width * 3;
+    std::vector<float> along(static_cast<size_t>(window * rowFloats));
+    std::vector<float> blurred(static_cast<size_t>(rowFloats));
+    std::vector<float> padded;
+    auto alongRow = [&](long row) { return &along[static_cast<size_t>((row % window) * rowFloats)]; };
+    // A row is blurred along before the sharpening changes it, and stays in the window
+    // until the last row that reaches it across has been done.
+    long ready = 0;
+    for (long y = 0; y < m_height; ++y) {
+        for (; ready < m_height && ready <= y + half; ++ready)
+            BlurAlongRow(&m_pixels[static_cast<size_t>(ready * rowFloats)], alongRow(ready), m_width, kernel, padded);
+        std::fill(blurred.begin(), blurred.end(), 0.0f);
+        for (long k = -half; k <= half; ++k) {
+            const float weight = kernel[static_cast<size_t>(k + half)];
+            const float* source = alongRow(std::clamp(y + k, 0L, m_height - 1));
+            for (long i = 0; i < rowFloats; ++i) blurred[static_cast<size_t>(i)] += source[i] * weight;
+        }
+        uint8_t* pixels = &m_pixels[static_cast<size_t>(y * rowFloats)];
+        for (long i = 0; i < rowFloats; ++i) {
+            const float original = pixels[i];
+            const float difference = original - std::round(blurred[static_cast<size_t>(i)]);
+            if (std::fabs(difference) < threshold) continue;
+            const float value = std::round(original + amount * difference);
+            pixels[i] = static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f));
+        }
     }
     return true;
 }

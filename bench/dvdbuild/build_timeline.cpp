@@ -13,14 +13,45 @@
 
 namespace {
 
-// The command names of the processes whose parent is `parent`, sorted and joined.
-std::string ChildToolNames(pid_t parent) {
-    std::set<std::string> names;
+// The process ids the kernel lists as children of `parent`'s threads; false when the
+// kernel keeps no such lists.
+bool DirectChildren(pid_t parent, std::vector<std::string>* pids) {
+    const std::string tasks = "/proc/" + std::to_string(parent) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return false;
+    bool listed = false;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + e->d_name + "/children");
+        if (!in) continue;
+        listed = true;
+        for (std::string pid; in >> pid;) pids->push_back(pid);
+    }
+    closedir(dir);
+    return listed;
+}
+
+// Every process id on the machine (the slow way: a look at each of them).
+std::vector<std::string> AllProcesses() {
+    std::vector<std::string> pids;
     DIR* proc = opendir("/proc");
-    if (!proc) return "";
-    while (dirent* e = readdir(proc)) {
-        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-        std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
+    if (!proc) return pids;
+    while (dirent* e = readdir(proc))
+        if (e->d_name[0] >= '0' && e->d_name[0] <= '9') pids.push_back(e->d_name);
+    closedir(proc);
+    return pids;
+}
+
+// The command names of the processes whose parent is `parent`, sorted and joined. The
+// sampler shares the build's cores (a pinned build's too): it reads the few children the
+// kernel lists rather than every process on a busy machine, which would take a sizeable
+// part of a core at this rate and slow the very build it measures.
+std::string ChildToolNames(pid_t parent) {
+    std::vector<std::string> pids;
+    if (!DirectChildren(parent, &pids)) pids = AllProcesses();
+    std::set<std::string> names;
+    for (const std::string& pid : pids) {
+        std::ifstream in("/proc/" + pid + "/stat");
         std::string line;
         if (!std::getline(in, line)) continue;  // ended meanwhile
         // "pid (comm) state ppid ...": the name may hold blanks, so look from the last ')'.
@@ -32,7 +63,6 @@ std::string ChildToolNames(pid_t parent) {
         rest >> state >> ppid;
         if (ppid == parent) names.insert(line.substr(open + 1, close - open - 1));
     }
-    closedir(proc);
     std::string joined;
     for (const auto& n : names) joined += (joined.empty() ? "" : " + ") + n;
     return joined;

@@ -44,7 +44,11 @@ struct BuildFigures {
     double seconds = -1;     // wall time, -1 when the build failed
     long selfPeakKb = 0;     // the building process itself
     long childPeakKb = 0;    // its largest child tool
+    double cpuSeconds = 0;   // processor time of the process and all its children: less
+                             // swayed by a loaded machine than the wall time
 };
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -116,6 +120,8 @@ BuildFigures InOwnProcess(Build build, int cores = 0) {
         getrusage(RUSAGE_CHILDREN, &children);
         f.selfPeakKb = self.ru_maxrss;
         f.childPeakKb = children.ru_maxrss;
+        f.cpuSeconds = Seconds(self.ru_utime) + Seconds(self.ru_stime) + Seconds(children.ru_utime) +
+                       Seconds(children.ru_stime);
         fflush(stdout);
         (void)!write(fds[1], &f, sizeof f);
         _exit(0);
@@ -249,8 +255,8 @@ double Compare(const std::vector<std::string>& files, const std::string& folder,
     printf("  %s: Generate with a motion menu\n", label);
     const BuildFigures ours = InOwnProcess([&] { return GenerateBuild(files, folder + "/ours", true, argc, argv); }, cores);
     if (bare.seconds <= 0 || ours.seconds <= 0) return -1;
-    printf("  %s: bare %.2f s, motion menu %.2f s (x%.3f)\n", label, bare.seconds, ours.seconds,
-           ours.seconds / bare.seconds);
+    printf("  %s: bare %.2f s, motion menu %.2f s (x%.3f); processor time bare %.2f s, motion menu %.2f s\n",
+           label, bare.seconds, ours.seconds, ours.seconds / bare.seconds, bare.cpuSeconds, ours.cpuSeconds);
     return ours.seconds / bare.seconds;
 }
 
@@ -288,6 +294,8 @@ int main(int argc, char** argv) {
         menuRatios.push_back(menu.seconds / bare.seconds);
         printf("  wall time: bare %.2f s, no menu %.2f s (x%.3f), motion menu %.2f s (x%.3f)\n", bare.seconds,
                plain.seconds, noMenuRatios.back(), menu.seconds, menuRatios.back());
+        printf("  processor time: bare %.2f s, no menu %.2f s, motion menu %.2f s\n", bare.cpuSeconds,
+               plain.cpuSeconds, menu.cpuSeconds);
         printf("  peak RSS (self / largest child tool): bare %ld / %ld kB, no menu %ld / %ld kB, "
                "motion menu %ld / %ld kB\n",
                bare.selfPeakKb, bare.childPeakKb, plain.selfPeakKb, plain.childPeakKb, menu.selfPeakKb,

@@ -176,19 +176,34 @@ TEST(KitImage, ResampleTakesTheNearestPixel) {
     EXPECT_FALSE(source.Resample(5, -1, 1, &wide));
 }
 
+// The blur runs along rows and then across them, the picture a band of rows at a time:
+// edges both ways, and pictures lower or narrower than the blur's reach, are sharpened.
 TEST(KitImage, UnsharpMaskKeepsFlatAreasAndRaisesEdges) {
-    KitImage flat = Filled(30, 20, Bgr(8, 8, 8));
-    ASSERT_TRUE(flat.UnsharpMask(5.0f, 0.5f, 0));
-    for (long y = 0; y < 20; ++y)
-        for (long x = 0; x < 30; ++x) ASSERT_EQ(Text(flat.GetPixelColor(x, y)), "8,8,8");
+    struct Case {
+        long width, height;
+        bool acrossRows;  // the edge runs along a row (dark above, light below)
+    } const cases[] = {{30, 20, false}, {20, 30, true}, {30, 3, false}, {3, 30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        KitImage flat = Filled(c.width, c.height, Bgr(8, 8, 8));
+        ASSERT_TRUE(flat.UnsharpMask(5.0f, 0.5f, 0));
+        for (long y = 0; y < c.height; ++y)
+            for (long x = 0; x < c.width; ++x) ASSERT_EQ(Text(flat.GetPixelColor(x, y)), "8,8,8");
 
-    KitImage edge = Filled(30, 20, Bgr(50, 50, 50));
-    for (long y = 0; y < 20; ++y)
-        for (long x = 15; x < 30; ++x) edge.SetPixelColor(x, y, Bgr(150, 150, 150));
-    ASSERT_TRUE(edge.UnsharpMask(5.0f, 0.5f, 0));
-    EXPECT_LT(edge.GetPixelColor(14, 10).rgbBlue, 50);
-    EXPECT_GT(edge.GetPixelColor(15, 10).rgbBlue, 150);
-    EXPECT_EQ(edge.GetPixelColor(0, 10).rgbBlue, 50) << "far from the edge nothing moves";
+        KitImage edge = Filled(c.width, c.height, Bgr(50, 50, 50));
+        const long half = (c.acrossRows ? c.height : c.width) / 2;
+        for (long y = 0; y < c.height; ++y)
+            for (long x = 0; x < c.width; ++x)
+                if ((c.acrossRows ? y : x) >= half) edge.SetPixelColor(x, y, Bgr(150, 150, 150));
+        ASSERT_TRUE(edge.UnsharpMask(5.0f, 0.5f, 0));
+        const long mid = (c.acrossRows ? c.width : c.height) / 2;
+        auto at = [&](long along) {
+            return c.acrossRows ? edge.GetPixelColor(mid, along).rgbBlue : edge.GetPixelColor(along, mid).rgbBlue;
+        };
+        EXPECT_LT(at(half - 1), 50);
+        EXPECT_GT(at(half), 150);
+        EXPECT_EQ(at(0), 50) << "far from the edge nothing moves";
+    }
 }
 
 TEST(KitImageCodecs, PngKeepsPixelsAndAlphaJpegComesClose) {
