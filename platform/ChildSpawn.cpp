@@ -104,7 +104,10 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
     const pid_t parent = getpid();
     const int outTarget = outFile >= 0 ? outFile : outPipe[1];
 
-    const pid_t pid = fork();
+    // vfork: the child borrows our memory until it execs, so no page of a large process
+    // is marked copy-on-write and no other thread (the GUI's included) then stalls on
+    // page faults. The child below only makes system calls on what was prepared above.
+    const pid_t pid = vfork();
     if (pid == 0) {
         if (options.dieWithParent) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
