@@ -2,9 +2,6 @@
 // real child programs, read back through libdvdread; a stop during the conversion.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include <wx/button.h>
@@ -16,6 +13,7 @@
 #include "burn_window_fixture.h"
 #include "dvd_authoring.h"
 #include "dvd_checker.h"
+#include "process_table.h"
 
 namespace {
 
@@ -25,24 +23,9 @@ using Clock = std::chrono::steady_clock;
 std::map<int, std::string> Descendants() {
     std::map<int, int> parents;
     std::map<int, std::string> names;
-    if (DIR* proc = opendir("/proc")) {
-        while (dirent* entry = readdir(proc)) {
-            const int pid = std::atoi(entry->d_name);
-            if (pid <= 0) continue;
-            std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-            std::string line;
-            if (!std::getline(stat, line)) continue;
-            const size_t open = line.find('(');
-            const size_t close = line.rfind(')');
-            if (open == std::string::npos || close == std::string::npos) continue;
-            names[pid] = line.substr(open + 1, close - open - 1);
-            std::istringstream rest(line.substr(close + 2));
-            char state;
-            int ppid;
-            rest >> state >> ppid;
-            parents[pid] = ppid;
-        }
-        closedir(proc);
+    for (const ProcessEntry& process : ProcessTable()) {
+        parents[process.pid] = process.parent;
+        names[process.pid] = process.name;
     }
     std::map<int, std::string> found;
     for (const auto& [pid, ppid] : parents) {

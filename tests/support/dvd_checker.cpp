@@ -134,3 +134,22 @@ DvdContents ReadDvd(const std::string& folder) {
     result.ok = result.error.empty();
     return result;
 }
+
+bool CopyMainMenuVob(const std::string& folder, const std::string& out) {
+    dvd_reader_t* dvd = DVDOpen(folder.c_str());
+    if (!dvd) return false;
+    bool ok = false;
+    if (dvd_file_t* vobs = DVDOpenFile(dvd, 0, DVD_READ_MENU_VOBS)) {
+        const ssize_t blocks = DVDFileSize(vobs);
+        if (FILE* file = fopen(out.c_str(), "wb")) {
+            unsigned char block[DVD_VIDEO_LB_LEN];
+            ok = blocks > 0;
+            for (ssize_t i = 0; ok && i < blocks; ++i)
+                ok = DVDReadBlocks(vobs, static_cast<int>(i), 1, block) == 1 && fwrite(block, sizeof block, 1, file) == 1;
+            ok = fclose(file) == 0 && ok;
+        }
+        DVDCloseFile(vobs);
+    }
+    DVDClose(dvd);
+    return ok;
+}

@@ -48,3 +48,7 @@ struct DvdContents {
 
 // `folder` holds VIDEO_TS (or is an ISO image).
 DvdContents ReadDvd(const std::string& folder);
+
+// Copies the main (VMGM) menu's VOB data of `folder` (a VIDEO_TS folder's parent or an ISO
+// image) into the file `out`, so that a decoder can show the menu's pictures.
+bool CopyMainMenuVob(const std::string& folder, const std::string& out);

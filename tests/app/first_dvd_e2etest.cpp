@@ -1,0 +1,347 @@
+// The whole application as a user drives it, from outside its process: the built bundle's
+// program on its own X server with a fresh config.ini, worked only with the pointer and
+// keys through the X server; what it made read back through libdvdread, and what it
+// keeps for the next start looked at again after a second start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <wx/image.h>
+
+#include "DVDCopyConfig.h"
+#include "MenuTemplateCatalog.h"
+#include "app_session.h"
+#include "dvd_checker.h"
+#include "main_window_driver.h"
+#include "media_fixtures.h"
+#include "picture_difference.h"
+#include "x_window_messages.h"
+
+namespace {
+
+constexpr double kLongestBlockMs = 1000;
+
+bool ToolsMissing(std::string* which) {
+    for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "import", "ffmpeg"})
+        if (!ProgramAvailable(tool)) {
+            *which = tool;
+            return true;
+        }
+    return false;
+}
+
+std::string ConfigValue(const std::string& config, const std::string& key) {
+    std::istringstream lines(config);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return "";
+}
+
+// Two screen pictures of the same size compared pixel by pixel.
+double FullSizeDifference(const wxImage& a, const wxImage& b) {
+    return MeanAbsDifference(a, b, std::max(1, a.GetWidth()), std::max(1, a.GetHeight()));
+}
+
+// The progress dialog's state as its picture shows it.
+enum class JobPicture { Running, Finished, Failed };
+
+// The dialog shows its finished or failed picture at the skin's place in place of the
+// turning disc; the closest of the skin's pictures tells which.
+JobPicture ReadJobPicture(const AppSession& session, const MainWindowDriver& main, const std::string& dialog) {
+    const std::string shot = session.file("dialog.png");
+    if (!session.ScreenshotOf(dialog, shot)) return JobPicture::Running;
+    const wxImage screen(shot, wxBITMAP_TYPE_PNG);
+    if (!screen.IsOk()) return JobPicture::Running;
+    const std::string skin = session.appDir() + "/Contents/Resources/Skin/Default/";
+    const wxImage ok(skin + "ok.png", wxBITMAP_TYPE_PNG), failed(skin + "no.png", wxBITMAP_TYPE_PNG);
+    const int left = main.SkinInt("PROGRESSDLG", "EndPic_Left"), top = main.SkinInt("PROGRESSDLG", "EndPic_Top");
+    if (left + ok.GetWidth() > screen.GetWidth() || top + ok.GetHeight() > screen.GetHeight()) return JobPicture::Running;
+    const wxImage shown = screen.GetSubImage(wxRect(left, top, ok.GetWidth(), ok.GetHeight()));
+    if (MeanAbsDifference(shown, ok) < 8) return JobPicture::Finished;
+    if (MeanAbsDifference(shown, failed) < 8) return JobPicture::Failed;
+    return JobPicture::Running;
+}
+
+// The window other than the main window and the progress dialog that the program
+// opened (a question or a message), or "".
+std::string OtherWindow(const AppSession& session, const std::vector<std::string>& known) {
+    for (const std::string& window : session.VisibleWindows("."))
+        if (std::find(known.begin(), known.end(), window) == known.end()) return window;
+    return "";
+}
+
+std::string HelperNames(const AppSession& session) {
+    std::string names;
+    for (const auto& [pid, name] : session.Helpers()) names += name + " ";
+    return names;
+}
+
+class FirstDvd : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string tool;
+        if (ToolsMissing(&tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
+        ASSERT_TRUE(session.StartDisplay());
+    }
+
+    // Starts the program and waits for its window; the driver works on it.
+    void Start() {
+        ASSERT_TRUE(session.StartApp());
+        const std::string window = session.WaitForMainWindow(60);
+        ASSERT_FALSE(window.empty()) << "no main window was mapped";
+        main = std::make_unique<MainWindowDriver>(session, window);
+        ASSERT_TRUE(main->Settled());
+    }
+
+    void Clip(const std::string& name, double seconds, int width = 320, int height = 240) {
+        ClipSpec spec;
+        spec.seconds = seconds;
+        spec.width = width;
+        spec.height = height;
+        std::string log;
+        ASSERT_TRUE(MakeClip(session.file(name), spec, &log)) << log;
+    }
+
+    // The whole screen kept beside the test's temporary files, for a failure's message.
+    std::string Keep(const std::string& what) const {
+        const std::string path = std::string(::testing::TempDir()) + "first-dvd-" + what + ".png";
+        session.Screenshot(path);
+        return path;
+    }
+
+    // Burn, then the progress dialog: the one the program opens beside its main window.
+    std::string PressBurn() {
+        main->ClickControl("Button_Burn");
+        const std::vector<std::string> found =
+            session.WaitForWindows("^Dorvo Mavelin$", 60, std::vector<std::string>{main->window()});
+        return found.empty() ? std::string() : found.front();
+    }
+
+    void Quit() {
+        session.QuitFromFileMenu(main->frame());
+        EXPECT_EQ(0, session.WaitForExit(60));
+        EXPECT_TRUE(session.NothingLeftRunning());
+    }
+
+    // The Preferences command (Help menu) and the preferences dialog's Video page.
+    std::string OpenVideoPreferences() {
+        main->MenuCommand(0, 1);
+        const std::vector<std::string> found = session.WaitForWindows("^General$", 30);
+        if (found.empty()) return "";
+        const WindowGeometry g = session.Geometry(found.front());
+        const SkinBox tab = main->Box("Button_Video", "Preferences");
+        session.Click(g.x + tab.centreX(), g.y + tab.centreY());
+        return session.WaitForWindows("^Video$", 30).empty() ? "" : found.front();
+    }
+
+    // A choice of the preferences dialog set to the entry above the shown one.
+    void ChooseEntryAbove(const std::string& dialog, const std::string& stem) {
+        const WindowGeometry g = session.Geometry(dialog);
+        const SkinBox box = main->Box(stem, "Preferences");
+        session.Click(g.x + box.centreX(), g.y + box.centreY());
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        session.Keys({"Up", "Return"});
+    }
+
+    // What a choice of the preferences dialog shows: its text, inside the frame that
+    // marks the focus.
+    wxImage ShownChoice(const std::string& dialog, const std::string& stem, const std::string& name) {
+        const WindowGeometry g = session.Geometry(dialog);
+        const SkinBox box = main->Box(stem, "Preferences");
+        const std::string crop = std::to_string(box.width - 48) + "x" + std::to_string(box.height - 16) + "+" +
+                                 std::to_string(g.x + box.left + 8) + "+" + std::to_string(g.y + box.top + 8);
+        const std::string path = session.file(name);
+        session.OnDisplay({"import", "-window", "root", "-crop", crop, "+repage", path});
+        return wxImage(path, wxBITMAP_TYPE_PNG);
+    }
+    std::vector<wxImage> ShownVideoChoices(const std::string& dialog, const std::string& name) {
+        // The pointer leaves the choices, which it would light up.
+        const WindowGeometry g = session.Geometry(dialog);
+        session.OnDisplay({"xdotool", "mousemove", std::to_string(g.x + g.width - 5), std::to_string(g.y + g.height - 5)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return {ShownChoice(dialog, "ComboBox_Format", "format-" + name), ShownChoice(dialog, "ComboBox_Ratio", "ratio-" + name)};
+    }
+
+    AppSession session{""};  // the shipped config.ini, a temporary folder of its own
+    std::unique_ptr<MainWindowDriver> main;
+};
+
+}  // namespace
+
+TEST_F(FirstDvd, ThreeClipsWithAMenuToAnImageAndTheSettingsKeptForTheNextStart) {
+    for (const char* name : {"one.mkv", "it's a clip.mkv", "three.mkv"}) Clip(name, 3);
+    std::filesystem::create_directories(session.file("out"));
+    const std::string image = session.file("out/first disc.iso");
+
+    Start();
+    WindowPingProbe probe(session.display(), main->window());
+    ASSERT_TRUE(probe.Started());
+    const auto begun = std::chrono::steady_clock::now();
+    auto mark = [&](const char* what) {
+        printf("%6.1f s  %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), what);
+    };
+
+    // NTSC and 4:3 instead of the shipped PAL and 16:9: written at once, seen on the disc.
+    const std::string preferences = OpenVideoPreferences();
+    ASSERT_FALSE(preferences.empty()) << "the preferences dialog did not open on its Video page";
+    const std::vector<wxImage> shippedChoices = ShownVideoChoices(preferences, "shipped.png");
+    ChooseEntryAbove(preferences, "ComboBox_Format");
+    ChooseEntryAbove(preferences, "ComboBox_Ratio");
+    EXPECT_TRUE(WaitUntil([&] { return ConfigValue(ReadWholeFile(session.configPath()), "videoformat") == "NTSC"; }, 10));
+    EXPECT_TRUE(WaitUntil([&] { return ConfigValue(ReadWholeFile(session.configPath()), "aspectration") == "4:3"; }, 10));
+    const std::vector<wxImage> chosenChoices = ShownVideoChoices(preferences, "chosen.png");
+    for (size_t i = 0; i < chosenChoices.size(); ++i)
+        EXPECT_GT(FullSizeDifference(shippedChoices[i], chosenChoices[i]), 2) << "choice " << i << " looks as before";
+    ASSERT_TRUE(SendCloseRequest(session.display(), preferences));
+    ASSERT_TRUE(WaitUntil([&] { return session.VisibleWindows("^Video$").empty(); }, 10));
+
+    mark("preferences set");
+    for (const char* name : {"one.mkv", "it's a clip.mkv", "three.mkv"})
+        ASSERT_TRUE(main->AddFile(session.file(name))) << name;
+    mark("three files added");
+
+    // The first template of the panel; the window shows its preview as the chosen menu.
+    const std::vector<MenuTemplateEntry> templates =
+        ListMenuTemplates(wxString::FromUTF8(session.appDir() + "/Contents/Resources/MenuTpl"));
+    ASSERT_FALSE(templates.empty());
+    main->ChooseTemplate(1);
+    ASSERT_TRUE(main->Settled());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const wxImage menuShown = main->Shown(main->Box("MenuViewWindow"), session.file("menu-view.png"));
+    EXPECT_LT(MeanAbsDifference(menuShown, templates[0].preview), 20)
+        << "the chosen template is not shown; the screen is in " << Keep("template");
+    mark("template chosen");
+
+    ASSERT_TRUE(main->ChooseImageDestination(image));
+    mark("destination chosen");
+    const std::string dialog = PressBurn();
+    mark("Burn pressed");
+    ASSERT_FALSE(dialog.empty()) << "Burn opened no progress dialog";
+    JobPicture state = JobPicture::Running;
+    std::string surprise;
+    WaitUntil(
+        [&] {
+            surprise = OtherWindow(session, {main->window(), dialog});
+            if (!surprise.empty()) return true;
+            state = ReadJobPicture(session, *main, dialog);
+            return state != JobPicture::Running;
+        },
+        300);
+    if (!surprise.empty()) FAIL() << "the job asked or told something unexpected; the screen is in " << Keep("surprise");
+    mark("job ended");
+    ASSERT_EQ(JobPicture::Finished, state) << "the job did not finish; the screen is in " << Keep("job");
+    // Exit closes the finished dialog.
+    const WindowGeometry g = session.Geometry(dialog);
+    const SkinBox exitBox = main->Box("Exit", "PROGRESSDLG");
+    session.Click(g.x + exitBox.left + exitBox.width / 2, g.y + exitBox.top + 12);
+    EXPECT_TRUE(WaitUntil([&] { return session.VisibleWindows("^Dorvo Mavelin$").size() == 1; }, 30));
+    EXPECT_TRUE(main->Settled());
+
+    const std::vector<double> answers = probe.Stop();
+    printf("event loop answers while adding, building and burning: %s (sent %.1f s after the start)\n",
+           AnswerSummary(answers).c_str(), probe.LongestSentAt());
+    EXPECT_LT(LongestAnswer(answers), kLongestBlockMs) << "the window was blocked";
+    Quit();
+
+    // The image read back: three NTSC 4:3 titles of the clips' length and a menu with a
+    // button per title that looks like the template's preview.
+    const DvdContents dvd = ReadDvd(image);
+    ASSERT_TRUE(dvd.ok) << dvd.error;
+    ASSERT_EQ(3u, dvd.titles.size());
+    for (const DvdTitle& title : dvd.titles) {
+        EXPECT_NEAR(3.0, title.seconds, 0.5);
+        EXPECT_FALSE(title.pal);
+        EXPECT_FALSE(title.wide);
+    }
+    ASSERT_FALSE(dvd.menus.empty());
+    EXPECT_GE(dvd.firstMenuButtons.size(), 3u);
+    ASSERT_TRUE(CopyMainMenuVob(image, session.file("menu.vob")));
+    const CommandResult decoded = RunCommand({"ffmpeg", "-v", "error", "-y", "-i", session.file("menu.vob"), "-frames:v",
+                                              "1", session.file("menu.png")});
+    ASSERT_EQ(0, decoded.exitCode) << decoded.output;
+    const wxImage menuFrame(session.file("menu.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(menuFrame.IsOk());
+    // The menu is the template's picture with the titles' pictures in its button places.
+    // Outside the buttons, scaled down to 90x60, it differs from its template's preview by
+    // about 30 of 255 (measured): the preview shows a title band and page arrows that a
+    // menu without title text and with one page leaves out, and the encoder and scaler
+    // shift colours a little. The other shipped templates differ by 55 to 120. A limit of
+    // 40, and at least 15 below every other template, tells its own template apart with
+    // room on both sides.
+    std::vector<wxRect> buttons;
+    for (const DvdButton& b : dvd.firstMenuButtons) buttons.emplace_back(b.x0, b.y0, b.x1 - b.x0 + 1, b.y1 - b.y0 + 1);
+    const double own = MeanAbsDifferenceOutside(menuFrame, templates[0].preview, buttons);
+    printf("menu frame outside its buttons against the previews: %s %.1f", templates[0].fileName.utf8_str().data(), own);
+    for (size_t i = 1; i < templates.size(); ++i) {
+        const double other = MeanAbsDifferenceOutside(menuFrame, templates[i].preview, buttons);
+        printf(", %s %.1f", templates[i].fileName.utf8_str().data(), other);
+        EXPECT_LT(own + 15, other) << templates[i].fileName;
+    }
+    printf("\n");
+    EXPECT_LT(own, 40.0);
+
+    // The second start keeps what the first chose: config.ini as the program wrote it and
+    // the choices the preferences dialog shows.
+    const std::string config = ReadWholeFile(session.configPath());
+    EXPECT_EQ("NTSC", ConfigValue(config, "videoformat"));
+    EXPECT_EQ("4:3", ConfigValue(config, "aspectration"));
+    Start();
+    const std::string again = OpenVideoPreferences();
+    ASSERT_FALSE(again.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<wxImage> shownAgain = ShownVideoChoices(again, "again.png");
+    for (size_t i = 0; i < shownAgain.size(); ++i)
+        EXPECT_LT(FullSizeDifference(shownAgain[i], chosenChoices[i]), 1) << "choice " << i << " shows another entry";
+    ASSERT_TRUE(SendCloseRequest(session.display(), again));
+    ASSERT_TRUE(WaitUntil([&] { return session.VisibleWindows("^Video$").empty(); }, 10));
+    Quit();
+}
+
+// Stop while a title converts: the window keeps answering, the job's tools end with it
+// and the destination holds no half-written image.
+TEST_F(FirstDvd, StopDuringTheConversionLeavesNoToolAndNoImage) {
+    Clip("long clip.mkv", 40, 720, 576);
+    std::filesystem::create_directories(session.file("out"));
+    const std::string image = session.file("out/stopped.iso");
+
+    Start();
+    WindowPingProbe probe(session.display(), main->window());
+    ASSERT_TRUE(probe.Started());
+    ASSERT_TRUE(main->AddFile(session.file("long clip.mkv")));
+    ASSERT_TRUE(main->ChooseImageDestination(image));
+    const std::string dialog = PressBurn();
+    ASSERT_FALSE(dialog.empty()) << "Burn opened no progress dialog";
+    auto converting = [&] {
+        for (const auto& [pid, name] : session.Helpers())
+            if (name == "vidconvert" || name == "ffmpeg") return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(converting, 120)) << "no title conversion was seen";
+
+    // Stop, and Yes (the question's default button) to the question whether to stop.
+    const WindowGeometry g = session.Geometry(dialog);
+    const SkinBox stop = main->Box("Exit", "PROGRESSDLG");
+    session.Click(g.x + stop.left + stop.width / 2, g.y + stop.top + 12);
+    std::string question;
+    ASSERT_TRUE(WaitUntil([&] { return !(question = OtherWindow(session, {main->window(), dialog})).empty(); }, 30))
+        << "Stop asked nothing";
+    session.Focus(question);
+    session.Keys({"Return"});
+    EXPECT_TRUE(WaitUntil([&] { return session.VisibleWindows(".").size() <= 2 && !converting(); }, 30));
+
+    EXPECT_TRUE(WindowAnswers(session.display(), main->window(), 1.0)) << "the window does not answer after the stop";
+    EXPECT_TRUE(WaitUntil([&] { return session.Helpers().empty(); }, 15)) << HelperNames(session) << " left running";
+    EXPECT_FALSE(PathExists(image));
+    EXPECT_TRUE(std::filesystem::is_empty(session.file("out"))) << "the destination folder holds leftovers";
+
+    // The progress dialog is closed (Close, when the stop left it open) and the program ends.
+    if (session.VisibleWindows("^Dorvo Mavelin$").size() > 1)
+        session.Click(g.x + stop.left + stop.width / 2, g.y + stop.top + 12);
+    EXPECT_TRUE(WaitUntil([&] { return session.VisibleWindows("^Dorvo Mavelin$").size() == 1; }, 30));
+    const std::vector<double> answers = probe.Stop();
+    printf("event loop answers around the stop: %s (sent %.1f s after the start)\n", AnswerSummary(answers).c_str(),
+           probe.LongestSentAt());
+    EXPECT_LT(LongestAnswer(answers), kLongestBlockMs) << "the window was blocked";
+    Quit();
+}

@@ -1,0 +1,253 @@
+#include "app_session.h"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "process_table.h"
+#include "test_bundle.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped config.ini with the given [DVDConfig] keys set: lines of those keys give
+// way to the new ones, written at the head of the section.
+std::string ConfigWith(const std::string& shipped, const std::string& settings) {
+    std::set<std::string> keys;
+    std::istringstream given(settings);
+    for (std::string line; std::getline(given, line);)
+        if (line.find('=') != std::string::npos) keys.insert(line.substr(0, line.find('=')));
+    std::string out, section;
+    std::istringstream in(shipped);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] == '[') section = line;
+        const size_t eq = line.find('=');
+        if (section == "[DVDConfig]" && eq != std::string::npos && keys.count(line.substr(0, eq))) continue;
+        out += line + "\n";
+        if (line == "[DVDConfig]") out += settings;
+    }
+    return out;
+}
+
+bool Executable(const fs::path& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
+}
+
+}  // namespace
+
+AppSession::AppSession(const std::string& settings) {
+    const std::string build = BuildBundleDir();
+    fs::create_directories(appDir() + "/Contents/MacOS");
+    fs::create_directories(tempFolder());
+    fs::create_directories(file("home"));
+    fs::copy(build + "/Contents/Resources", appDir() + "/Contents/Resources",
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    // The application finds its bundle from its own real path: it is copied; the child
+    // programs beside it may stay where the build put them. Only programs are linked: the
+    // work files other runs of the build's bundle left there belong to those runs.
+    fs::copy_file(build + "/Contents/MacOS/Mavelin", exePath());
+    for (const auto& entry : fs::directory_iterator(build + "/Contents/MacOS"))
+        if (entry.path().filename() != "Mavelin" && Executable(entry.path()))
+            fs::create_symlink(fs::canonical(entry.path()),
+                               appDir() + "/Contents/MacOS/" + entry.path().filename().string());
+    WriteWholeFile(configPath(), ConfigWith(ReadWholeFile(build + "/Contents/Resources/config.ini"),
+                                            settings + "temp=" + tempFolder() + "\n"));
+}
+
+AppSession::~AppSession() {
+    if (m_app > 0) {
+        kill(-m_app, SIGKILL);
+        waitpid(m_app, nullptr, 0);
+    }
+    if (m_xvfb > 0) {
+        kill(m_xvfb, SIGTERM);
+        waitpid(m_xvfb, nullptr, 0);
+    }
+}
+
+bool AppSession::StartDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    m_xvfb = fork();
+    if (m_xvfb == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        // -noreset: a server that resets when its last client leaves writes its display
+        // number again, to a pipe we have closed, and dies of it.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char buffer[32] = {};
+    ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+    close(fds[0]);
+    if (n <= 0) return false;
+    m_display = ":" + std::string(buffer, n - (buffer[n - 1] == '\n' ? 1 : 0));
+    return true;
+}
+
+bool AppSession::StartApp() {
+    m_started = Clock::now();
+    const std::string home = file("home");
+    m_app = fork();
+    if (m_app == 0) {
+        setpgid(0, 0);
+        setenv("DISPLAY", m_display.c_str(), 1);
+        // The file chooser's recent files and the toolkit's settings stay in the session.
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+        if (chdir(home.c_str()) != 0) _exit(126);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execl(exePath().c_str(), exePath().c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (m_app > 0) setpgid(m_app, m_app);
+    return m_app > 0;
+}
+
+double AppSession::SecondsSinceStart() const {
+    return std::chrono::duration<double>(Clock::now() - m_started).count();
+}
+
+CommandResult AppSession::OnDisplay(std::vector<std::string> argv) const {
+    // MAVELIN_E2E_TRACE=1 prints every command with its time, to see where a run waits.
+    static const bool trace = getenv("MAVELIN_E2E_TRACE") != nullptr;
+    std::string line;
+    for (const std::string& word : argv) line += " " + word;
+    argv.insert(argv.begin(), {"env", "DISPLAY=" + m_display});
+    CommandResult result = RunCommand(argv);
+    if (trace) fprintf(stderr, "%8.2f s%s -> %d\n", SecondsSinceStart(), line.c_str(), result.exitCode);
+    return result;
+}
+
+std::vector<std::string> AppSession::VisibleWindows(const std::string& name) const {
+    std::vector<std::string> found;
+    const pid_t pid = m_app > 0 ? m_app : m_exited;
+    CommandResult r = OnDisplay({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", name});
+    std::istringstream lines(r.exitCode == 0 ? r.output : std::string());
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) found.push_back(line);
+    return found;
+}
+
+std::vector<std::string> AppSession::WaitForWindows(const std::string& name, double seconds,
+                                                    const std::vector<std::string>& except) const {
+    std::vector<std::string> found;
+    WaitUntil(
+        [&] {
+            found.clear();
+            for (const std::string& window : VisibleWindows(name))
+                if (std::find(except.begin(), except.end(), window) == except.end()) found.push_back(window);
+            return !found.empty();
+        },
+        seconds);
+    return found;
+}
+
+std::string AppSession::WaitForMainWindow(double seconds) const {
+    const std::vector<std::string> found = WaitForWindows("^Dorvo Mavelin$", seconds);
+    return found.empty() ? std::string() : found.front();
+}
+
+WindowGeometry AppSession::Geometry(const std::string& window) const {
+    WindowGeometry g;
+    const std::string info = OnDisplay({"xwininfo", "-id", window}).output;
+    auto read = [&](const std::string& label) {
+        const size_t at = info.find(label);
+        return at == std::string::npos ? 0 : std::stoi(info.substr(at + label.size()));
+    };
+    g.x = read("Absolute upper-left X:");
+    g.y = read("Absolute upper-left Y:");
+    g.width = read("Width:");
+    g.height = read("Height:");
+    return g;
+}
+
+bool AppSession::Screenshot(const std::string& path) const {
+    return OnDisplay({"import", "-window", "root", path}).exitCode == 0;
+}
+
+bool AppSession::ScreenshotOf(const std::string& window, const std::string& path) const {
+    const WindowGeometry g = Geometry(window);
+    const std::string crop = std::to_string(g.width) + "x" + std::to_string(g.height) + "+" + std::to_string(g.x) +
+                             "+" + std::to_string(g.y);
+    return OnDisplay({"import", "-window", "root", "-crop", crop, "+repage", path}).exitCode == 0;
+}
+
+void AppSession::Click(int x, int y) const {
+    // No --sync: it waits for a motion that never comes when the pointer is already there.
+    OnDisplay({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void AppSession::Keys(const std::vector<std::string>& keys) const {
+    for (const std::string& key : keys) {
+        OnDisplay({"xdotool", "key", key});
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+}
+
+void AppSession::Type(const std::string& text) const { OnDisplay({"xdotool", "type", "--delay", "10", text}); }
+
+void AppSession::Focus(const std::string& window) const { OnDisplay({"xdotool", "windowfocus", "--sync", window}); }
+
+bool AppSession::AnswerFileChooser(const std::string& title, const std::string& path, double seconds) const {
+    const std::vector<std::string> chooser = WaitForWindows("^" + title + "$", seconds);
+    if (chooser.empty()) return false;
+    Focus(chooser.front());
+    // Let the chooser finish its first layout; keys typed before land nowhere.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Keys({"ctrl+l", "ctrl+a"});
+    Type(path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Keys({"Return"});
+    return WaitUntil([&] { return VisibleWindows("^" + title + "$").empty(); }, seconds);
+}
+
+void AppSession::QuitFromFileMenu(const WindowGeometry& g) const {
+    OnDisplay({"xdotool", "mousemove", std::to_string(g.x + 18), std::to_string(g.y + 12), "click", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    OnDisplay({"xdotool", "key", "Up"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    OnDisplay({"xdotool", "key", "Return"});
+}
+
+int AppSession::WaitForExit(double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        int status = 0;
+        if (waitpid(m_app, &status, WNOHANG) == m_app) {
+            m_exited = m_app;
+            m_app = 0;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+bool AppSession::NothingLeftRunning() const { return m_exited > 0 && kill(-m_exited, 0) != 0; }
+
+std::map<int, std::string> AppSession::Helpers() const {
+    std::map<int, std::string> found;
+    const pid_t group = m_app > 0 ? m_app : m_exited;
+    for (const ProcessEntry& process : ProcessTable())
+        if (process.group == group && process.pid != group) found[process.pid] = process.name;
+    return found;
+}

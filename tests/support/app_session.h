@@ -1,0 +1,106 @@
+#pragma once
+// The built application as a user meets it: a copy of the build's bundle in a temporary
+// folder with its own config.ini and home folder, started as its own process (in its own
+// process group) on a private Xvfb server, looked at with xdotool, xwininfo and
+// ImageMagick's import, and driven through XTest with the pointer and keys a user would
+// use. Shared by the end-to-end tests and the start-up benchmark. Every program runs from
+// an argument vector.
+#include <chrono>
+#include <thread>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "run_command.h"
+#include "temp_dir.h"
+
+struct WindowGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class AppSession {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // `settings` replaces the shipped config.ini's [DVDConfig] lines of the same keys
+    // ("key=value" lines); the temporary folder always lies inside the session's folder.
+    explicit AppSession(const std::string& settings = "language=English\n");
+    ~AppSession();
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+
+    std::string appDir() const { return m_dir.path() + "/Mavelin.app"; }
+    std::string exePath() const { return appDir() + "/Contents/MacOS/Mavelin"; }
+    std::string configPath() const { return appDir() + "/Contents/Resources/config.ini"; }
+    std::string skinIniPath() const { return appDir() + "/Contents/Resources/Skin/Default/skin.ini"; }
+    std::string tempFolder() const { return m_dir.path() + "/work"; }
+    std::string file(const std::string& name) const { return m_dir.file(name); }
+    const std::string& display() const { return m_display; }
+    pid_t pid() const { return m_app; }
+
+    // A private X server, so that no other test's window can cover ours.
+    bool StartDisplay();
+    // Starts the application (again after it ended: same bundle, same config.ini); the
+    // start time is the moment before the fork. Its home folder is the session's.
+    bool StartApp();
+    double SecondsSinceStart() const;
+
+    // A program on our display.
+    CommandResult OnDisplay(std::vector<std::string> argv) const;
+
+    // The id of the application's mapped main window, or "" after `seconds`.
+    std::string WaitForMainWindow(double seconds) const;
+    // The application's mapped windows whose name matches the extended regular
+    // expression `name`, except those in `except`; empty after `seconds`.
+    std::vector<std::string> WaitForWindows(const std::string& name, double seconds,
+                                            const std::vector<std::string>& except = {}) const;
+    std::vector<std::string> VisibleWindows(const std::string& name) const;
+    WindowGeometry Geometry(const std::string& window) const;
+
+    bool Screenshot(const std::string& path) const;
+    // The part of the screen a window covers.
+    bool ScreenshotOf(const std::string& window, const std::string& path) const;
+
+    // The user's hands: a click of the left button at a point of the screen, keys by
+    // their X names ("ctrl+l", "Return"), text typed key by key into the focused control,
+    // and the keyboard focus given to a window as a window manager gives it on a click.
+    void Click(int x, int y) const;
+    void Keys(const std::vector<std::string>& keys) const;
+    void Type(const std::string& text) const;
+    void Focus(const std::string& window) const;
+    // The GTK file chooser answered as a user answers it: ctrl+L opens its location
+    // field, the path is typed there and Return accepts it.
+    bool AnswerFileChooser(const std::string& title, const std::string& path, double seconds) const;
+
+    // Quit from the File menu, with the pointer and keys a user would use.
+    void QuitFromFileMenu(const WindowGeometry& g) const;
+
+    // The application's exit status, or -1 when it has not ended after `seconds`.
+    int WaitForExit(double seconds);
+    // True when no process of the application's group is left (its helpers included).
+    bool NothingLeftRunning() const;
+    // The processes of the application's group other than the application itself, by id
+    // and program name, from the process table.
+    std::map<int, std::string> Helpers() const;
+
+private:
+    TempDir m_dir;
+    std::string m_display;
+    pid_t m_xvfb = 0;
+    pid_t m_app = 0;
+    pid_t m_exited = 0;
+    Clock::time_point m_started;
+};
+
+// Polls `done` every 50 ms until it holds or `seconds` pass; its last answer.
+template <typename Done>
+bool WaitUntil(Done done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > end) return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}

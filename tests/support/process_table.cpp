@@ -1,0 +1,31 @@
+#include "process_table.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <dirent.h>
+
+std::vector<ProcessEntry> ProcessTable() {
+    std::vector<ProcessEntry> table;
+    DIR* proc = opendir("/proc");
+    if (!proc) return table;
+    while (dirent* entry = readdir(proc)) {
+        ProcessEntry process;
+        process.pid = std::atoi(entry->d_name);
+        if (process.pid <= 0) continue;
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // The name is in parentheses and may itself hold blanks and parentheses.
+        const size_t open = line.find('(');
+        const size_t close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        process.name = line.substr(open + 1, close - open - 1);
+        std::istringstream rest(line.substr(close + 2));
+        rest >> process.state >> process.parent >> process.group;
+        table.push_back(process);
+    }
+    closedir(proc);
+    return table;
+}
