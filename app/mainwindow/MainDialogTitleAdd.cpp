@@ -3,10 +3,14 @@
 #include "MainDialog.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <string>
 
 #include <wx/dirdlg.h>
 #include <wx/dir.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/imaglist.h>
@@ -103,6 +107,19 @@ static wxBitmap RowThumbnail(const TitleFile* title, int width, int height, cons
     return wxBitmap(picture);
 }
 
+// Opening a title runs the probe program and decodes a first picture, which can take
+// seconds for a long or slow file: it runs beside the event loop, which meanwhile handles
+// only the window's own events (painting, answering the desktop), so the window never
+// freezes and no command can start inside the add.
+static TitleFile* OpenTitleWhilePainting(const wxString& path) {
+    const std::string file(path.utf8_str());
+    std::future<TitleFile*> opened =
+        std::async(std::launch::async, [file] { return dvdSimpleProject::OpenTitle(file.c_str()); });
+    while (opened.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+    return opened.get();
+}
+
 static wxString DurationText(int64_t microseconds) {
     const long long s = microseconds > 0 ? microseconds / 1000000 : 0;
     return wxString::Format("%02lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
@@ -129,7 +146,7 @@ CMainDialog::AddOutcome CMainDialog::AddTitles(const wxArrayString& paths) {
         }
         if (progress) progress->Update(static_cast<int>(i), wxFileName(paths[i]).GetFullName());
 
-        TitleFile* title = dvdSimpleProject::OpenTitle(paths[i].utf8_str());
+        TitleFile* title = OpenTitleWhilePainting(paths[i]);
         if (!title) {
             outcome.failed.Add(paths[i]);
             continue;

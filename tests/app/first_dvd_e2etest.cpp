@@ -87,6 +87,7 @@ protected:
 
     // Starts the program and waits for its window; the driver works on it.
     void Start() {
+        // A caller goes on only when the window is there: ASSERT_NO_FATAL_FAILURE(Start()).
         ASSERT_TRUE(session.StartApp());
         const std::string window = session.WaitForMainWindow(60);
         ASSERT_FALSE(window.empty()) << "no main window was mapped";
@@ -174,13 +175,12 @@ TEST_F(FirstDvd, ThreeClipsWithAMenuToAnImageAndTheSettingsKeptForTheNextStart) 
     std::filesystem::create_directories(session.file("out"));
     const std::string image = session.file("out/first disc.iso");
 
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     WindowPingProbe probe(session.display(), main->window());
     ASSERT_TRUE(probe.Started());
-    const auto begun = std::chrono::steady_clock::now();
-    auto mark = [&](const char* what) {
-        printf("%6.1f s  %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), what);
-    };
+    // Each step's end on the probe's clock: the longest block is told per step.
+    std::vector<std::pair<std::string, double>> steps;
+    auto mark = [&](const char* what) { steps.emplace_back(what, probe.Now()); };
 
     // NTSC and 4:3 instead of the shipped PAL and 16:9: written at once, seen on the disc.
     const std::string preferences = OpenVideoPreferences();
@@ -196,27 +196,29 @@ TEST_F(FirstDvd, ThreeClipsWithAMenuToAnImageAndTheSettingsKeptForTheNextStart) 
     ASSERT_TRUE(SendCloseRequest(session.display(), preferences));
     ASSERT_TRUE(WaitUntil([&] { return session.VisibleWindows("^Video$").empty(); }, 10));
 
-    mark("preferences set");
+    mark("setting the preferences");
     for (const char* name : {"one.mkv", "it's a clip.mkv", "three.mkv"})
         ASSERT_TRUE(main->AddFile(session.file(name))) << name;
-    mark("three files added");
+    mark("adding three files");
 
     // The first template of the panel; the window shows its preview as the chosen menu.
     const std::vector<MenuTemplateEntry> templates =
         ListMenuTemplates(wxString::FromUTF8(session.appDir() + "/Contents/Resources/MenuTpl"));
     ASSERT_FALSE(templates.empty());
-    main->ChooseTemplate(1);
-    ASSERT_TRUE(main->Settled());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const wxImage menuShown = main->Shown(main->Box("MenuViewWindow"), session.file("menu-view.png"));
-    EXPECT_LT(MeanAbsDifference(menuShown, templates[0].preview), 20)
+    ASSERT_TRUE(main->ChooseTemplate(1, session.file("panel.png"))) << "the template panel did not open";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const wxImage shown = main->Shown(main->Box("MenuViewWindow"), session.file("menu-view.png"));
+            return MeanAbsDifference(shown, templates[0].preview) < 20;
+        },
+        15))
         << "the chosen template is not shown; the screen is in " << Keep("template");
-    mark("template chosen");
+    mark("choosing the template");
 
     ASSERT_TRUE(main->ChooseImageDestination(image));
-    mark("destination chosen");
+    mark("choosing the destination");
     const std::string dialog = PressBurn();
-    mark("Burn pressed");
+    mark("pressing Burn until the progress dialog shows");
     ASSERT_FALSE(dialog.empty()) << "Burn opened no progress dialog";
     JobPicture state = JobPicture::Running;
     std::string surprise;
@@ -229,7 +231,7 @@ TEST_F(FirstDvd, ThreeClipsWithAMenuToAnImageAndTheSettingsKeptForTheNextStart) 
         },
         300);
     if (!surprise.empty()) FAIL() << "the job asked or told something unexpected; the screen is in " << Keep("surprise");
-    mark("job ended");
+    mark("building and burning");
     ASSERT_EQ(JobPicture::Finished, state) << "the job did not finish; the screen is in " << Keep("job");
     // Exit closes the finished dialog.
     const WindowGeometry g = session.Geometry(dialog);
@@ -238,10 +240,16 @@ TEST_F(FirstDvd, ThreeClipsWithAMenuToAnImageAndTheSettingsKeptForTheNextStart) 
     EXPECT_TRUE(WaitUntil([&] { return session.VisibleWindows("^Dorvo Mavelin$").size() == 1; }, 30));
     EXPECT_TRUE(main->Settled());
 
-    const std::vector<double> answers = probe.Stop();
-    printf("event loop answers while adding, building and burning: %s (sent %.1f s after the start)\n",
-           AnswerSummary(answers).c_str(), probe.LongestSentAt());
-    EXPECT_LT(LongestAnswer(answers), kLongestBlockMs) << "the window was blocked";
+    mark("closing the progress dialog");
+    probe.Stop();
+    double from = 0;
+    for (const auto& [step, to] : steps) {
+        const std::vector<double> answers = probe.AnswersBetween(from, to);
+        printf("while %s (%.1f s): the window's blocks: %s; its whole answer times: %s\n", step.c_str(), to - from,
+               AnswerSummary(answers).c_str(), AnswerSummary(probe.AnswersBetween(from, to, true)).c_str());
+        EXPECT_LT(LongestAnswer(answers), kLongestBlockMs) << "the window was blocked while " << step;
+        from = to;
+    }
     Quit();
 
     // The image read back: three NTSC 4:3 titles of the clips' length and a menu with a
@@ -286,7 +294,7 @@ TEST_F(FirstDvd, ThreeClipsWithAMenuToAnImageAndTheSettingsKeptForTheNextStart) 
     const std::string config = ReadWholeFile(session.configPath());
     EXPECT_EQ("NTSC", ConfigValue(config, "videoformat"));
     EXPECT_EQ("4:3", ConfigValue(config, "aspectration"));
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     const std::string again = OpenVideoPreferences();
     ASSERT_FALSE(again.empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -305,7 +313,7 @@ TEST_F(FirstDvd, StopDuringTheConversionLeavesNoToolAndNoImage) {
     std::filesystem::create_directories(session.file("out"));
     const std::string image = session.file("out/stopped.iso");
 
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     WindowPingProbe probe(session.display(), main->window());
     ASSERT_TRUE(probe.Started());
     ASSERT_TRUE(main->AddFile(session.file("long clip.mkv")));
@@ -340,8 +348,9 @@ TEST_F(FirstDvd, StopDuringTheConversionLeavesNoToolAndNoImage) {
         session.Click(g.x + stop.left + stop.width / 2, g.y + stop.top + 12);
     EXPECT_TRUE(WaitUntil([&] { return session.VisibleWindows("^Dorvo Mavelin$").size() == 1; }, 30));
     const std::vector<double> answers = probe.Stop();
-    printf("event loop answers around the stop: %s (sent %.1f s after the start)\n", AnswerSummary(answers).c_str(),
-           probe.LongestSentAt());
+    printf("the window's blocks around the stop: %s (the longest sent %.1f s after the start); its whole answer "
+           "times: %s\n", AnswerSummary(answers).c_str(), probe.LongestSentAt(),
+           AnswerSummary(probe.AnswersBetween(0, 1e9, true)).c_str());
     EXPECT_LT(LongestAnswer(answers), kLongestBlockMs) << "the window was blocked";
     Quit();
 }

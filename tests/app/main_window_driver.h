@@ -10,6 +10,7 @@
 #include <wx/image.h>
 
 #include "app_session.h"
+#include "picture_difference.h"
 #include "skin_ini.h"
 #include "x_window_messages.h"
 
@@ -49,11 +50,15 @@ public:
     // The template at `row` of the template panel (0 is "no menu"): the panel opens with
     // Templates and lists one cell of the template picture's width and its margins per
     // template, from the panel's left edge.
-    void ChooseTemplate(int row) const {
-        ClickControl("Button_Template");
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    bool ChooseTemplate(int row, const std::string& scratch) const {
         const SkinBox panel = Box("ListMenu");
+        const wxImage closed = Shown(panel, scratch);
+        ClickControl("Button_Template");
+        // The click waits for the panel on the screen, as the user's eyes do.
+        if (!WaitUntil([&] { return MeanAbsDifference(Shown(panel, scratch), closed) > 10; }, 30) || !Settled())
+            return false;
         ClickAt(panel.left + kTemplateCellLeft + kTemplateCellWidth * row, panel.top + kTemplateCellTop);
+        return Settled();
     }
 
     // The destination list's last entry ("An image file...") and the save chooser.

@@ -75,6 +75,7 @@ AppSession::~AppSession() {
         kill(m_xvfb, SIGTERM);
         waitpid(m_xvfb, nullptr, 0);
     }
+    if (m_xvfbPipe >= 0) close(m_xvfbPipe);
 }
 
 bool AppSession::StartDisplay() {
@@ -85,7 +86,8 @@ bool AppSession::StartDisplay() {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         // -noreset: a server that resets when its last client leaves writes its display
-        // number again, to a pipe we have closed, and dies of it.
+        // number again and dies when nobody reads it; the pipe also stays open until the
+        // server is ended, for the same reason.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                "-noreset", static_cast<char*>(nullptr));
         _exit(127);
@@ -93,7 +95,7 @@ bool AppSession::StartDisplay() {
     close(fds[1]);
     char buffer[32] = {};
     ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-    close(fds[0]);
+    m_xvfbPipe = fds[0];
     if (n <= 0) return false;
     m_display = ":" + std::string(buffer, n - (buffer[n - 1] == '\n' ? 1 : 0));
     return true;
@@ -112,6 +114,7 @@ bool AppSession::StartApp() {
         setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
         setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
         if (chdir(home.c_str()) != 0) _exit(126);
+        if (m_xvfbPipe >= 0) close(m_xvfbPipe);
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
         dup2(devnull, 2);

@@ -89,6 +89,7 @@ private:
     TempDir m_dir;
     std::string m_display;
     pid_t m_xvfb = 0;
+    int m_xvfbPipe = -1;  // the server's display-number pipe, read once
     pid_t m_app = 0;
     pid_t m_exited = 0;
     Clock::time_point m_started;

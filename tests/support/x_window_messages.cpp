@@ -62,6 +62,33 @@ double PingOnce(Display* display, Window window, long stamp, const std::atomic<b
     return elapsed();
 }
 
+// Pings two windows at once and waits for both answers: their times in ms.
+void PingPair(Display* display, Window first, Window second, long stamp, const std::atomic<bool>& stop,
+              double* firstMs, double* secondMs) {
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    XEvent a = ProtocolMessage(display, first, "_NET_WM_PING", stamp);
+    XEvent b = ProtocolMessage(display, second, "_NET_WM_PING", -stamp);
+    XSendEvent(display, first, False, NoEventMask, &a);
+    XSendEvent(display, second, False, NoEventMask, &b);
+    XFlush(display);
+    const Clock::time_point sent = Clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - sent).count(); };
+    *firstMs = *secondMs = -1;
+    while (!stop && (*firstMs < 0 || *secondMs < 0)) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != ClientMessage || static_cast<Atom>(event.xclient.data.l[0]) != ping) continue;
+            if (event.xclient.data.l[1] == stamp && *firstMs < 0) *firstMs = elapsed();
+            if (event.xclient.data.l[1] == -stamp && *secondMs < 0) *secondMs = elapsed();
+        }
+        pollfd fd = {ConnectionNumber(display), POLLIN, 0};
+        poll(&fd, 1, 10);
+    }
+    if (*firstMs < 0) *firstMs = elapsed();
+    if (*secondMs < 0) *secondMs = elapsed();
+}
+
 }  // namespace
 
 bool SendCloseRequest(const std::string& displayName, const std::string& window) {
@@ -93,20 +120,50 @@ std::vector<double> WindowPingProbe::Stop() {
 
 void WindowPingProbe::Run(const std::string& displayName, unsigned long window, int periodMs) {
     Display* display = OpenForPings(displayName);
-    if (!display) {
+    Display* control = XOpenDisplay(displayName.c_str());
+    if (!display || !control) {
+        if (display) XCloseDisplay(display);
+        if (control) XCloseDisplay(control);
         m_stop = true;
         return;
     }
+    // The control: a window of our own whose client does nothing but answer pings, on
+    // its own thread. It is slowed by what slows the whole machine (other processes, the
+    // X server), not by the program.
+    const Window controlWindow = XCreateSimpleWindow(control, DefaultRootWindow(control), 0, 0, 1, 1, 0, 0, 0);
+    XSync(control, False);
+    std::thread answering([&] {
+        const Atom ping = XInternAtom(control, "_NET_WM_PING", False);
+        while (!m_stop) {
+            while (XPending(control) > 0) {
+                XEvent event;
+                XNextEvent(control, &event);
+                if (event.type != ClientMessage || static_cast<Atom>(event.xclient.data.l[0]) != ping) continue;
+                event.xclient.window = DefaultRootWindow(control);
+                XSendEvent(control, DefaultRootWindow(control), False, SubstructureNotifyMask | SubstructureRedirectMask,
+                           &event);
+                XFlush(control);
+            }
+            pollfd fd = {ConnectionNumber(control), POLLIN, 0};
+            poll(&fd, 1, 10);
+        }
+    });
+    m_first = Clock::now();
     m_started = true;
-    const Clock::time_point first = Clock::now();
     for (long stamp = 1; !m_stop; ++stamp) {
         const Clock::time_point sent = Clock::now();
-        m_answers.push_back(PingOnce(display, window, stamp, m_stop, 1e9));
-        if (m_answers.back() >= LongestAnswer(m_answers))
-            m_longestSentAt = std::chrono::duration<double>(sent - first).count();
+        double programMs = 0, controlMs = 0;
+        PingPair(display, window, controlWindow, stamp, m_stop, &programMs, &controlMs);
+        m_answers.push_back(std::max(0.0, programMs - controlMs));
+        m_raw.push_back(programMs);
+        m_sentAt.push_back(std::chrono::duration<double>(sent - m_first).count());
+        if (m_answers.back() >= LongestAnswer(m_answers)) m_longestSentAt = m_sentAt.back();
         const Clock::time_point next = sent + std::chrono::milliseconds(periodMs);
         while (!m_stop && Clock::now() < next) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    answering.join();
+    XDestroyWindow(control, controlWindow);
+    XCloseDisplay(control);
     XCloseDisplay(display);
 }
 
@@ -118,6 +175,16 @@ bool WindowAnswers(const std::string& displayName, const std::string& window, do
     if (getenv("MAVELIN_E2E_TRACE")) fprintf(stderr, "ping answered after %.0f ms\n", ms);
     XCloseDisplay(display);
     return ms < seconds * 1000;
+}
+
+double WindowPingProbe::Now() const { return std::chrono::duration<double>(Clock::now() - m_first).count(); }
+
+std::vector<double> WindowPingProbe::AnswersBetween(double from, double to, bool raw) const {
+    std::vector<double> found;
+    const std::vector<double>& source = raw ? m_raw : m_answers;
+    for (size_t i = 0; i < m_sentAt.size() && i < source.size(); ++i)
+        if (m_sentAt[i] >= from && m_sentAt[i] < to) found.push_back(source[i]);
+    return found;
 }
 
 double LongestAnswer(const std::vector<double>& answersMs) {
