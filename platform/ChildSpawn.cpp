@@ -1,6 +1,7 @@
 #include "ChildSpawn.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -107,8 +108,21 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
     // vfork: the child borrows our memory until it execs, so no page of a large process
     // is marked copy-on-write and no other thread (the GUI's included) then stalls on
     // page faults. The child below only makes system calls on what was prepared above.
+    // Signals stay blocked until the child has put every handler of ours back to the
+    // default: a handler that ran in the child would write to our memory.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
     const pid_t pid = vfork();
     if (pid == 0) {
+        for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+            struct sigaction current {};
+            if (sigaction(signalNumber, nullptr, &current) != 0) continue;
+            if (current.sa_handler == SIG_IGN || current.sa_handler == SIG_DFL) continue;
+            struct sigaction plain {};
+            plain.sa_handler = SIG_DFL;
+            sigaction(signalNumber, &plain, nullptr);
+        }
         if (options.dieWithParent) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             // The parent may have gone before the request was in place.
@@ -125,6 +139,7 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
         _exit(127);
     }
     const int forkErrno = errno;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     close(inFd);
     CloseIfOpen(outFile);
     CloseIfOpen(outPipe[1]);
