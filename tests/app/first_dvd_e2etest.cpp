@@ -179,10 +179,9 @@ TEST_F(FirstDvd, ThreeClipsWithAMenuToAnImageAndTheSettingsKeptForTheNextStart) 
     WindowPingProbe probe(session.display(), main->window());
     ASSERT_TRUE(probe.Started());
     // Each step's end on the probe's clock: the longest block is told per step. Adding a
-    // file and pressing Burn must never block the window over a second. The others are
-    // told, not judged: the toolkit's own dialogs and panels take a time that follows the
-    // machine's load, and the build and burn on a loaded machine still block the window
-    // for up to 1.5 s now and then (not yet traced to its source; see the figures).
+    // file, pressing Burn, building and burning must never block the window over a second.
+    // The others are told, not judged: the toolkit's own dialogs and panels take a time
+    // that follows the machine's load.
     struct Step {
         std::string what;
         double end;
@@ -244,7 +243,7 @@ TEST_F(FirstDvd, ThreeClipsWithAMenuToAnImageAndTheSettingsKeptForTheNextStart) 
         },
         300);
     if (!surprise.empty()) FAIL() << "the job asked or told something unexpected; the screen is in " << Keep("surprise");
-    mark("building and burning");
+    mark("building and burning", true);
     ASSERT_EQ(JobPicture::Finished, state) << "the job did not finish; the screen is in " << Keep("job");
     // Exit closes the finished dialog.
     const WindowGeometry g = session.Geometry(dialog);
