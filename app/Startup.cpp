@@ -4,6 +4,7 @@
 
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/uilocale.h>
 
 #include <wx/dcclient.h>
 
@@ -16,16 +17,29 @@
 #include "Skin.h"
 
 wxString ChooseStartLanguage(int lang, const std::vector<wxString>& available) {
+    // Judged by the language's code, so every regional variant counts ("ja_JP" as much as
+    // "ja"); Chinese counts only in its simplified script.
+    const wxLanguageInfo* info = lang > wxLANGUAGE_UNKNOWN ? wxLocale::GetLanguageInfo(lang) : nullptr;
+    const wxString code = info ? info->CanonicalName : wxString();
     wxString chosen = "English";
-    if (lang == wxLANGUAGE_CHINESE_SIMPLIFIED || lang == wxLANGUAGE_CHINESE_CHINA ||
-        lang == wxLANGUAGE_CHINESE_SINGAPORE || lang == wxLANGUAGE_CHINESE)
+    if (code == "zh" || code.StartsWith("zh_CN") || code.StartsWith("zh_SG") || code.StartsWith("zh_Hans"))
         chosen = "Chinese(Simplified)";
-    else if (lang == wxLANGUAGE_JAPANESE)
+    else if (code == "ja" || code.StartsWith("ja_"))
         chosen = "Japanese";
-    else if (lang >= wxLANGUAGE_GERMAN && lang <= wxLANGUAGE_GERMAN_SWISS)
+    else if (code == "de" || code.StartsWith("de_"))
         chosen = "Deutsch";
     if (std::find(available.begin(), available.end(), chosen) == available.end()) chosen = "English";
     return chosen;
+}
+
+int SystemLanguage() {
+    const int lang = wxLocale::GetSystemLanguage();
+    if (lang != wxLANGUAGE_UNKNOWN && lang != wxLANGUAGE_DEFAULT) return lang;
+    // The toolkit names the system's language only when that locale is installed; the
+    // language the user asked for in the environment is still the one to start in.
+    for (const wxString& tag : wxUILocale::GetPreferredUILanguages())
+        if (const wxLanguageInfo* info = wxUILocale::FindLanguageInfo(tag)) return info->Language;
+    return wxLANGUAGE_UNKNOWN;
 }
 
 static const wxString SETTINGS = "DVDConfig";
@@ -54,7 +68,7 @@ bool RunStartup(const char* exePath, wxString* error) {
     if (language.Left(9).Lower() == "undifined") {
         QMBLanguage probe;
         probe.Init(g_pref->GetAppLangDir(), wxEmptyString);
-        g_pref->PutString("language", ChooseStartLanguage(wxLocale::GetSystemLanguage(), probe.m_languages),
+        g_pref->PutString("language", ChooseStartLanguage(SystemLanguage(), probe.m_languages),
                           SETTINGS);
         delete g_pref;
         g_pref = new CAppPref(exePath);

@@ -9,6 +9,9 @@
 // "Deutsch" for those system languages, else "English" - and "English" whenever the
 // chosen language has no file among `available`, so no one starts with empty texts.
 wxString ChooseStartLanguage(int wxSystemLanguage, const std::vector<wxString>& available);
+// The system's language as a toolkit language number (wxLANGUAGE_UNKNOWN when none is
+// set): the toolkit's answer, else the first language the environment asks for.
+int SystemLanguage();
 
 // Creates g_pref from `exePath`, makes the first-run language choice, loads g_language,
 // fills the application information and creates g_skinMgr. On failure returns false with

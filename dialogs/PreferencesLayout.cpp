@@ -94,8 +94,12 @@ void CPreferencesDialog::Init_Contorl() {
                 names.Add(g_language->GetLanguageString(i));
         const wxRect r = kSkin.Rect("ComboBox_LanguageP");
         m_language = new wxChoice(this, ID_LANGUAGE, r.GetPosition(), r.GetSize(), names);
+        // Nothing stored, or a name without its file, shows the language the tables hold.
         const wxString stored = Stored("Language");
+        const wxString loaded = g_language ? g_language->GetLanguage() : wxString();
         int shown = names.empty() ? wxNOT_FOUND : 0;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i].IsSameAs(loaded, false)) shown = static_cast<int>(i);
         for (size_t i = 0; i < names.size(); ++i)
             if (names[i] == stored) shown = static_cast<int>(i);
         if (shown != wxNOT_FOUND) m_language->SetSelection(shown);

@@ -11,9 +11,10 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libsdl1.2-dev libmjpegtools-dev libjpeg-dev libpng-dev libexpat1-dev libzzip-dev
   libdvdread-dev libburn-dev libisofs-dev libpango1.0-dev libcairo2-dev
-  # what the window needs to look right without recommended packages: a font and the
-  # loader for the icon theme's SVG icons (file chooser, stock buttons)
-  fonts-dejavu-core librsvg2-common
+  # what the window needs to look right without recommended packages: a font, one with
+  # the Japanese and Chinese characters of those languages' texts, and the loader for the
+  # icon theme's SVG icons (file chooser, stock buttons)
+  fonts-dejavu-core fonts-noto-cjk librsvg2-common
   # child tools the bundle links to or starts
   ffmpeg mjpegtools dvdauthor m2vrequantiser genisoimage xdg-utils
   # tests and benchmarks

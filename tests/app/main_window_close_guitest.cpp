@@ -91,10 +91,14 @@ TEST_F(MainWindowTest, MenuCommandsUseTheToolkitsStandardIdsAndReachTheirHandler
     for (int id : items) EXPECT_NE(nullptr, bar->FindItem(id)) << id;
     EXPECT_EQ("About Dorvo Mavelin", bar->FindItem(wxID_ABOUT)->GetItemLabelText());
     // The language submenu lists every language file, the configured one checked.
-    ASSERT_EQ(1u, g_language->m_languages.size());
-    wxMenuItem* english = bar->FindItem(ID_LANGUAGE_FIRST_ITEM);
-    ASSERT_NE(nullptr, english);
-    EXPECT_TRUE(english->IsChecked());
+    const char* const shipped[] = {"Chinese(Simplified)", "Deutsch", "English", "Japanese"};
+    ASSERT_EQ(4u, g_language->m_languages.size());
+    for (int i = 0; i < 4; ++i) {
+        wxMenuItem* item = bar->FindItem(ID_LANGUAGE_FIRST_ITEM + i);
+        ASSERT_NE(nullptr, item) << shipped[i];
+        EXPECT_EQ(shipped[i], item->GetItemLabelText());
+        EXPECT_EQ(i == 2, item->IsChecked()) << shipped[i];
+    }
 
     // Quit makes the same close request as the close button.
     EXPECT_FALSE(WindowClosed());

@@ -1,10 +1,16 @@
 // Every text of the main window comes from the language file and changes at once when the
-// user picks another language; the choice is stored in config.ini.
+// user picks another language, from the Language menu or from the preferences; the choice
+// is stored in config.ini.
+#include <map>
+
+#include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 
 #include "AButton.h"
+#include "PreferencesDialog.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -48,7 +54,87 @@ std::vector<std::pair<unsigned long, wxString>> WindowTexts(CMainDialog* window)
     return texts;
 }
 
+// The Language menu's command for `name`: its items follow the sorted list of languages.
+int LanguageItem(const wxString& name) {
+    for (size_t i = 0; i < g_language->m_languages.size(); ++i)
+        if (g_language->GetLanguageString(i) == name) return ID_LANGUAGE_FIRST_ITEM + static_cast<int>(i);
+    ADD_FAILURE() << name << " is not listed";
+    return ID_LANGUAGE_FIRST_ITEM;
+}
+
+void PickFromMenu(CMainDialog* window, const wxString& name) {
+    wxCommandEvent pick(wxEVT_MENU, LanguageItem(name));
+    window->GetEventHandler()->ProcessEvent(pick);
+}
+
+// Chooses `name` in a preferences dialog over the window, as the user does, and lets the
+// window handle what the dialog announces.
+void PickFromPreferences(CMainDialog* window, const wxString& name) {
+    CPreferencesDialog dialog(window, wxID_ANY, g_language->GetString(CPreferencesDialog::TITLE_TEXT));
+    auto* choice = dynamic_cast<wxChoice*>(dialog.FindWindow(CPreferencesDialog::ID_LANGUAGE));
+    ASSERT_NE(nullptr, choice);
+    ASSERT_TRUE(choice->SetStringSelection(name)) << name;
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(choice->GetSelection());
+    event.SetString(name);
+    choice->GetEventHandler()->ProcessEvent(event);
+    wxTheApp->ProcessPendingEvents();
+}
+
+// What a shipped language file says for each number, read apart from the window's tables.
+std::map<unsigned long, wxString> ShippedTexts(const TestBundle& bundle, const wxString& name) {
+    QMBLanguage lang;
+    lang.Init(wxString::FromUTF8(bundle.resourcesDir()), name);
+    std::map<unsigned long, wxString> texts;
+    for (unsigned long n : kNumbers) texts[n] = lang.GetString(n);
+    return texts;
+}
+
+const char* const kShipped[] = {"Chinese(Simplified)", "Deutsch", "Japanese"};
+
 }  // namespace
+
+class LanguageSwitch : public MainWindowTest, public testing::WithParamInterface<bool> {};
+
+// Each shipped language, picked and then left for English again, shows its own text in
+// every place of the window, and the check marks and the stored choice follow.
+TEST_P(LanguageSwitch, EveryShippedLanguageRelabelsTheWholeWindowAndBack) {
+    const bool fromPreferences = GetParam();
+    auto pick = [&](CMainDialog* window, const wxString& name) {
+        if (fromPreferences)
+            PickFromPreferences(window, name);
+        else
+            PickFromMenu(window, name);
+    };
+    CMainDialog* window = Open();
+    const auto english = ShippedTexts(bundle, "English");
+    wxMenuBar* bar = window->GetMenuBar();
+    for (const char* name : kShipped) {
+        SCOPED_TRACE(name);
+        const auto shipped = ShippedTexts(bundle, name);
+        pick(window, name);
+        EXPECT_EQ(name, g_language->GetLanguage());
+        EXPECT_EQ(name, g_pref->GetString("language", "DVDConfig", ""));
+        for (const auto& [number, text] : WindowTexts(window)) {
+            EXPECT_EQ(shipped.at(number), text) << number;
+            EXPECT_NE(english.at(number), text) << number << " still shows the English text";
+        }
+        EXPECT_TRUE(bar->IsChecked(LanguageItem(name)));
+        EXPECT_FALSE(bar->IsChecked(LanguageItem("English")));
+
+        pick(window, "English");
+        EXPECT_EQ("English", g_pref->GetString("language", "DVDConfig", ""));
+        for (const auto& [number, text] : WindowTexts(window)) EXPECT_EQ(english.at(number), text) << number;
+        EXPECT_TRUE(bar->IsChecked(LanguageItem("English")));
+        EXPECT_FALSE(bar->IsChecked(LanguageItem(name)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, LanguageSwitch, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "FromPreferences" : "FromLanguageMenu");
+                         });
 
 TEST_F(MainWindowTest, TheLanguageMenuChangesEveryTextAtOnceAndStoresTheChoice) {
     bundle.writeLanguage("Testish", LanguageFile("T-"));
@@ -56,16 +142,14 @@ TEST_F(MainWindowTest, TheLanguageMenuChangesEveryTextAtOnceAndStoresTheChoice) 
     for (const auto& [number, text] : WindowTexts(window))
         EXPECT_EQ(g_language->GetString(number), text) << number << " before the change";
 
-    // Languages are listed sorted: English, Testish.
-    wxCommandEvent pick(wxEVT_MENU, ID_LANGUAGE_FIRST_ITEM + 1);
-    window->GetEventHandler()->ProcessEvent(pick);
+    PickFromMenu(window, "Testish");
     for (const auto& [number, text] : WindowTexts(window))
         EXPECT_EQ(wxString::Format("T-%lu", number), text) << number;
     EXPECT_EQ("Testish", g_pref->GetString("language", "DVDConfig", ""));
     EXPECT_NE(std::string::npos, ReadWholeFile(bundle.configPath()).find("=Testish"));
     wxMenuBar* bar = window->GetMenuBar();
-    EXPECT_TRUE(bar->IsChecked(ID_LANGUAGE_FIRST_ITEM + 1));
-    EXPECT_FALSE(bar->IsChecked(ID_LANGUAGE_FIRST_ITEM));
+    EXPECT_TRUE(bar->IsChecked(LanguageItem("Testish")));
+    EXPECT_FALSE(bar->IsChecked(LanguageItem("English")));
     EXPECT_EQ(3u, window->m_comboDst->GetCount()) << "the destination list keeps its shape";
 
     // The preferences load a language themselves and then tell the window.
@@ -74,6 +158,6 @@ TEST_F(MainWindowTest, TheLanguageMenuChangesEveryTextAtOnceAndStoresTheChoice) 
     wxCusterEvent changed(wxEVT_COMMAND_CUSTEREVENT, EVT_LANGUAGE_CHANGED);
     window->GetEventHandler()->ProcessEvent(changed);
     for (const auto& [number, text] : WindowTexts(window)) EXPECT_EQ(g_language->GetString(number), text) << number;
-    EXPECT_TRUE(bar->IsChecked(ID_LANGUAGE_FIRST_ITEM));
-    EXPECT_FALSE(bar->IsChecked(ID_LANGUAGE_FIRST_ITEM + 1));
+    EXPECT_TRUE(bar->IsChecked(LanguageItem("English")));
+    EXPECT_FALSE(bar->IsChecked(LanguageItem("Testish")));
 }
