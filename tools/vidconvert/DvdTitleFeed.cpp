@@ -66,6 +66,10 @@ FfmpegInput DvdTitleFeed::Input() const {
     return input;
 }
 
+double DvdTitleFeed::Seconds() const {
+    return m_chain.TitleSet().CellStart(m_chain.Pgc(), static_cast<int>(m_chain.Cells().size()));
+}
+
 bool DvdTitleFeed::Start(int fd, std::string* error) {
     m_fd = fd;
     try {

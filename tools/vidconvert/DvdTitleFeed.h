@@ -31,6 +31,9 @@ public:
     // own first sound track (the one the title reader plays) as the sound to convert.
     FfmpegInput Input() const;
 
+    // The title's playing time in seconds, from its cells' times in the IFO.
+    double Seconds() const;
+
     // Starts the writing thread on `fd`, which the feed owns from now on and closes once the
     // title was written, a sector could not be, ffmpeg stopped reading or a stop was asked.
     bool Start(int fd, std::string* error);

@@ -1,92 +1,83 @@
 // vidconvert: converts a title or menu music for the DVD authoring engine by running
 // Debian's ffmpeg with an argument vector (never a shell). A DVD title (".ifo") reaches
-// ffmpeg through our own title reading on its standard input (DvdTitleFeed.h). Exits with
-// ffmpeg's exit code (2 for a command line it does not accept, 1 for a DVD title that
-// cannot be read, 127 when ffmpeg cannot run); when a signal ends ffmpeg, vidconvert ends
-// by the same signal. ffmpeg dies with vidconvert.
+// ffmpeg through our own title reading on its standard input (DvdTitleFeed.h). A long
+// title's video converts in pieces side by side (PieceRun.h). Exits with ffmpeg's exit
+// code (2 for a command line it does not accept, 1 for a DVD title that cannot be read,
+// 127 when ffmpeg cannot run); when a signal ends ffmpeg, vidconvert ends by the same
+// signal. ffmpeg dies with vidconvert.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "ChildSpawn.h"
 #include "DvdTitleFeed.h"
 #include "FfmpegCommand.h"
 #include "OutputLineBuffer.h"
+#include "PieceCommand.h"
+#include "PieceRun.h"
 #include "ProgressRelay.h"
+#include "RunningConversions.h"
+#include "SourceLength.h"
 #include "SourceOverwriteCheck.h"
 #include "VidConvertArgs.h"
 
 namespace {
 
-volatile sig_atomic_t g_ffmpegPid = 0;
-DvdTitleFeed* volatile g_feed = nullptr;
+// A test knob, read by vidconvert alone: the shortest piece in seconds, so tests can
+// convert short clips in pieces. The authoring engine never sets it.
+const char kMinPieceSecondsVariable[] = "MAVELIN_VIDCONVERT_MIN_PIECE_SECONDS";
 
-void ForwardSignal(int signalNumber) {
-    if (g_feed) g_feed->RequestStop();
-    if (g_ffmpegPid > 0) kill(g_ffmpegPid, signalNumber);
+double MinPieceSeconds() {
+    const char* text = getenv(kMinPieceSecondsVariable);
+    const double seconds = text ? std::atof(text) : 0;
+    return seconds > 0 ? seconds : kMinPieceSeconds;
 }
 
-std::string FfmpegProgram() {
-    const char* debian = "/usr/bin/ffmpeg";
-    return access(debian, X_OK) == 0 ? debian : "ffmpeg";
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void PrintCommand(const std::vector<std::string>& argv) {
-    std::string text = "vidconvert: running";
-    for (const auto& a : argv) text += " '" + a + "'";
-    fprintf(stderr, "%s\n", text.c_str());
+// The pieces a title's video converts in: as many as the cores this conversion may take
+// beside the build's other running conversions, none shorter than the shortest piece.
+std::vector<VideoPiece> Plan(const ConvertRequest& request, double sourceSeconds, int runningConversions) {
+    const ConvertOutput* video = SingleVideoOutput(request);
+    if (!video) return {};
+    const double rate = FramesPerSecond(video->frameRate);
+    const int slots = UsableCores() / std::max(runningConversions, 1);
+    return PlanPieces(request, TitleFrames(request, sourceSeconds), slots,
+                      static_cast<long long>(MinPieceSeconds() * rate));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    ConvertRequest request;
-    std::string error;
-    if (!ParseConvertArgs(argc, argv, &request, &error)) {
-        fprintf(stderr, "vidconvert: %s\n", error.c_str());
-        return 2;
-    }
-    std::string sameFile;
-    if (OutputOverwritesSource(request, &sameFile)) {
-        fprintf(stderr, "vidconvert: the output '%s' is the source itself\n", sameFile.c_str());
-        return 2;
-    }
-    DvdTitleFeed feed;
-    const bool dvdTitle = IsDvdTitlePath(request.source);
-    if (dvdTitle && !feed.Open(request.source, &error)) {
-        fprintf(stderr, "vidconvert: %s\n", error.c_str());
-        return 1;
-    }
+// Converts the title with one ffmpeg.
+int RunWhole(const ConvertRequest& request, DvdTitleFeed& feed, bool dvdTitle) {
     std::vector<std::string> ffmpeg = FfmpegArguments(request, dvdTitle ? feed.Input() : FileInput(request.source));
     ffmpeg.insert(ffmpeg.begin(), FfmpegProgram());
     PrintCommand(ffmpeg);
-
-    // A stop request to us stops ffmpeg; a SIGKILL to us reaches it as its parent-death signal.
-    struct sigaction forward {};
-    forward.sa_handler = ForwardSignal;
-    sigemptyset(&forward.sa_mask);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &forward, nullptr);
-    // A write to ffmpeg after it left (done with -t, or failed) must come back as an error
-    // for the title's writer to end on, not end us without a word.
-    signal(SIGPIPE, SIG_IGN);
 
     ChildSpawnOptions options;
     options.pipeStderr = false;
     options.dieWithParent = true;
     options.pipeStdin = dvdTitle;
     SpawnedChild child;
+    std::string error;
     if (!SpawnChild(ffmpeg, options, &child, &error)) {
         fprintf(stderr, "vidconvert: %s\n", error.c_str());
         return 127;
     }
-    g_ffmpegPid = child.pid;
+    StopReachesChild(child.pid);
+    if (StopSignal() != 0) kill(child.pid, StopSignal());
     if (dvdTitle) {
-        g_feed = &feed;
+        StopReachesFeed(&feed);
         if (!feed.Start(child.stdinFd, &error)) {
             fprintf(stderr, "vidconvert: %s\n", error.c_str());
             kill(child.pid, SIGTERM);
@@ -114,13 +105,13 @@ int main(int argc, char** argv) {
     close(child.stdoutFd);
 
     int status = 0;
+    ForgetChild(child.pid);
     while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    g_ffmpegPid = 0;
     // ffmpeg has gone, so the writer's next write fails and it ends.
     std::string feedFault;
     const bool fed = feed.Finish(&feedFault);
-    g_feed = nullptr;
+    ForgetFeed(&feed);
     if (WIFSIGNALED(status)) {
         const int signalNumber = WTERMSIG(status);
         signal(signalNumber, SIG_DFL);
@@ -132,4 +123,45 @@ int main(int argc, char** argv) {
         return WEXITSTATUS(status) != 0 ? WEXITSTATUS(status) : 1;
     }
     return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ConvertRequest request;
+    std::string error;
+    if (!ParseConvertArgs(argc, argv, &request, &error)) {
+        fprintf(stderr, "vidconvert: %s\n", error.c_str());
+        return 2;
+    }
+    std::string sameFile;
+    if (OutputOverwritesSource(request, &sameFile)) {
+        fprintf(stderr, "vidconvert: the output '%s' is the source itself\n", sameFile.c_str());
+        return 2;
+    }
+    // A stop request to us stops every ffmpeg; a SIGKILL to us reaches them as their
+    // parent-death signal. A write to an ffmpeg after it left (done with -t, or failed)
+    // comes back as an error for the title's writer to end on.
+    ForwardStopRequests();
+
+    DvdTitleFeed feed;
+    const bool dvdTitle = IsDvdTitlePath(request.source);
+    if (dvdTitle && !feed.Open(request.source, &error)) {
+        fprintf(stderr, "vidconvert: %s\n", error.c_str());
+        return 1;
+    }
+
+    RunningConversions running;
+    if (const ConvertOutput* video = SingleVideoOutput(request)) {
+        // Marked before the source is measured, so titles started together see each other.
+        running.Join(FolderOf(video->path));
+        const double seconds = dvdTitle ? feed.Seconds() : SourceSeconds(request.source);
+        const std::vector<VideoPiece> pieces = Plan(request, seconds, running.Count());
+        if (!pieces.empty()) {
+            const std::vector<PieceJob> jobs =
+                PieceJobs(request, dvdTitle ? feed.Input() : FileInput(request.source), pieces);
+            if (!jobs.empty()) return RunInPieces(request, pieces, jobs, dvdTitle);
+        }
+    }
+    return RunWhole(request, feed, dvdTitle);
 }
