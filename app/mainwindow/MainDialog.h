@@ -97,7 +97,11 @@ public:
     void ReSetCortlPos();
 
     // ---- texts and language (MainDialogTexts.cpp) --------------------------------------
+    static constexpr unsigned long PREFERENCES_TEXT = 30272;  // the Preferences menu item
+    static constexpr unsigned long QUIT_TEXT = 30273;         // the Quit menu item
     void SetFontsFromIni(wxString languageName);
+    // "About <product title>", in the words of the About box's caption.
+    static wxString AboutItemText();
 
     // ---- title list (MainDialogTitleList.cpp, MainDialogTitleAdd.cpp) -------------------
     static constexpr int kMaxTitlesPerCommand = 99;

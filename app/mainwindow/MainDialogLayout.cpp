@@ -148,7 +148,7 @@ void CMainDialog::BuildMenus() {
     // Desktop applications on this system end the first menu with Quit; it makes the same
     // close request as the window's own close button.
     m_menuFile->AppendSeparator();
-    m_menuFile->Append(wxID_EXIT);
+    m_menuFile->Append(wxID_EXIT, Text(QUIT_TEXT));
 
     m_menuEdit = new wxMenu;
     m_menuEdit->Append(ID_MENU_UP, Text(30023));
@@ -182,8 +182,8 @@ void CMainDialog::BuildMenus() {
     m_menuHelp->Append(ID_MENU_HELP, Text(30038));
     m_menuHelp->AppendSeparator();
     m_menuHelp->Append(ID_MENU_FEEDBACK, Text(30041));
-    m_menuHelp->Append(wxID_PREFERENCES, "Preferences...");
-    m_menuHelp->Append(wxID_ABOUT, "About " + (g_pref ? g_pref->GetAppInfo()->productTitle : wxString(PRODUCT_TITLE)));
+    m_menuHelp->Append(wxID_PREFERENCES, Text(PREFERENCES_TEXT));
+    m_menuHelp->Append(wxID_ABOUT, AboutItemText());
 
     m_menuBar = new wxMenuBar;
     m_menuBar->Append(m_menuFile, Text(30049));

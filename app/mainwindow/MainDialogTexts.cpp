@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "AButton.h"
+#include "AboutDlg.h"
 #include "AppInfo.h"
 #include "AppPref.h"
 #include "Language.h"
@@ -23,11 +24,16 @@ const ItemText kMenuItemTexts[] = {
     {ID_MENU_DOWN, 30024},        {ID_MENU_REMOVE, 30025},     {ID_MENU_CLEAR, 30026},
     {ID_MENU_SELECT_ALL, 30027},  {ID_MENU_INVERT, 30028},     {ID_MENU_BURN, 30029},
     {ID_MENU_BURN_ISO, 30047},    {ID_MENU_BURN_FOLDER, 30048}, {ID_MENU_LANGUAGE, 30030},
-    {ID_MENU_HELP, 30038},        {ID_MENU_FEEDBACK, 30041},
+    {ID_MENU_HELP, 30038},        {ID_MENU_FEEDBACK, 30041},   {wxID_PREFERENCES, CMainDialog::PREFERENCES_TEXT},
+    {wxID_EXIT, CMainDialog::QUIT_TEXT},
 };
 const unsigned long kMenuTitles[] = {30049, 30042, 30043, 30044, 30038};
 const unsigned long kColumnHeaders[] = {30050, 30051, 30052, 30053, 30054};
 }  // namespace
+
+wxString CMainDialog::AboutItemText() {
+    return Text(CAboutDlg::CAPTION_TEXT) + " " + (g_pref ? g_pref->GetAppInfo()->productTitle : wxString(PRODUCT_TITLE));
+}
 
 void CMainDialog::SetFontsFromIni(wxString languageName) {
     m_staticPlayText->SetLabel(Text(30162));
@@ -60,6 +66,7 @@ void CMainDialog::SetFontsFromIni(wxString languageName) {
         m_menuBar->SetMenuLabel(position, Text(kMenuTitles[position]));
     for (const ItemText& item : kMenuItemTexts)
         if (m_menuBar->FindItem(item.id)) m_menuBar->SetLabel(item.id, Text(item.text));
+    if (m_menuBar->FindItem(wxID_ABOUT)) m_menuBar->SetLabel(wxID_ABOUT, AboutItemText());
 
     if (g_language) {
         for (size_t i = 0; i < g_language->m_languages.size(); ++i) {

@@ -17,7 +17,8 @@ namespace {
 
 const unsigned long kNumbers[] = {30010, 30011, 30015, 30016, 30017, 30021, 30022, 30023, 30024, 30025, 30026,
                                   30027, 30028, 30029, 30030, 30038, 30041, 30042, 30043, 30044, 30047, 30048,
-                                  30049, 30050, 30051, 30052, 30053, 30054, 30131, 30132, 30162};
+                                  30049, 30050, 30051, 30052, 30053, 30054, 30131, 30132, 30162, 30157,
+                                  CMainDialog::PREFERENCES_TEXT, CMainDialog::QUIT_TEXT};
 
 // A language file whose text for number N is "<prefix>N".
 std::string LanguageFile(const std::string& prefix) {
@@ -49,8 +50,13 @@ std::vector<std::pair<unsigned long, wxString>> WindowTexts(CMainDialog* window)
         {ID_MENU_ADD_FILE, 30021}, {ID_MENU_ADD_FOLDER, 30022}, {ID_MENU_UP, 30023}, {ID_MENU_DOWN, 30024},
         {ID_MENU_REMOVE, 30025}, {ID_MENU_CLEAR, 30026}, {ID_MENU_SELECT_ALL, 30027}, {ID_MENU_INVERT, 30028},
         {ID_MENU_BURN, 30029}, {ID_MENU_BURN_ISO, 30047}, {ID_MENU_BURN_FOLDER, 30048}, {ID_MENU_LANGUAGE, 30030},
-        {ID_MENU_HELP, 30038}, {ID_MENU_FEEDBACK, 30041}};
+        {ID_MENU_HELP, 30038}, {ID_MENU_FEEDBACK, 30041}, {wxID_PREFERENCES, CMainDialog::PREFERENCES_TEXT},
+        {wxID_EXIT, CMainDialog::QUIT_TEXT}};
     for (const auto& item : items) texts.emplace_back(item.second, bar->GetLabel(item.first));
+    // "About <product>": the About box's caption word, then the product title.
+    wxString about;
+    if (!bar->GetLabel(wxID_ABOUT).EndsWith(" Dorvo Mavelin", &about)) about = "(no product title)";
+    texts.emplace_back(30157, about);
     return texts;
 }
 
