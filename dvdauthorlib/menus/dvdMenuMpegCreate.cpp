@@ -112,15 +112,18 @@ bool dvdMenuMpegCreate::Generate(const char* commandFolder, const char* yuvPath,
     // FFmpeg's MPEG-2 encoder reads the frames on its standard input; every setting keeps the
     // stream a DVD menu: Main profile at Main level, closed groups of at most 15 (PAL) or 18
     // (NTSC) pictures with no extra ones at scene cuts, peak rate and buffer within the DVD
-    // limits, and the menu's 4:3 display. The output name is marked as a file so a name
+    // limits, and the menu's 4:3 display. The peak leaves room for the menu's sound and the
+    // packs' headers inside the page's mux rate (9,000 kbit/s), so moving buttons showing
+    // detailed footage never make the multiplexer under-run; the buffer starts half full, so
+    // that the first picture arrives in time too. The output name is marked as a file so a name
     // with a colon is never taken for a protocol.
     const bool pal = m_rate.numerator == 25;
     const std::vector<std::string> words = {std::string(commandFolder) + "/ffmpeg", "-hide_banner", "-nostdin",
                                             "-loglevel", "error", "-y", "-f", "yuv4mpegpipe", "-i", "pipe:0", "-an",
                                             "-c:v", "mpeg2video", "-profile:v", "4", "-level:v", "8", "-g",
                                             pal ? "15" : "18", "-bf", "2", "-flags", "+cgop", "-sc_threshold",
-                                            "1000000000", "-b:v", "3000k", "-maxrate", "9800k", "-bufsize",
-                                            "1835008", "-aspect", "4:3", "-pix_fmt", "yuv420p", "-f", "mpeg2video",
+                                            "1000000000", "-b:v", "3000k", "-maxrate", "8000k", "-bufsize",
+                                            "1835008", "-rc_init_occupancy", "917504", "-aspect", "4:3", "-pix_fmt", "yuv420p", "-f", "mpeg2video",
                                             std::string("file:") + m2vPath};
     std::string echo, command;
     for (const std::string& word : words) {

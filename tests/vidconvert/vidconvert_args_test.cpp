@@ -193,8 +193,9 @@ TEST(FfmpegCommand, KeepsTheOutputDvdLegal) {
     EXPECT_EQ(After(args, "-vf").rfind("fps=30000/1001,crop=", 0), 0u) << After(args, "-vf");
     EXPECT_EQ(After(args, "-g"), "18");
     EXPECT_EQ(After(args, "-b:v"), "8000000");
-    EXPECT_EQ(After(args, "-maxrate"), "9800000");
+    EXPECT_EQ(After(args, "-maxrate"), "9000000");
     EXPECT_EQ(After(args, "-bufsize"), "1835008");
+    EXPECT_EQ(After(args, "-rc_init_occupancy"), "917504");
     EXPECT_EQ(After(args, "-aspect"), "16:9");
     EXPECT_EQ(After(args, "-b:a"), "128k");
     EXPECT_EQ(After(args, "-ar"), "48000");

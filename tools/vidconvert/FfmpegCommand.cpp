@@ -26,6 +26,7 @@ void AddVideoOutput(const ConvertOutput& o, const std::vector<std::string>& segm
         "-b:v", std::to_string(average),
         "-maxrate", std::to_string(kDvdPeakVideoRate),
         "-bufsize", std::to_string(kDvdVbvBufferBits),
+        "-rc_init_occupancy", std::to_string(kDvdVbvStartBits),
         "-g", ntsc ? "18" : "15", "-bf", "2",
         "-qmin", std::to_string(qmin), "-qmax", std::to_string(qmax)};
     args->insert(args->end(), part.begin(), part.end());

@@ -1,14 +1,21 @@
 #pragma once
 // The ffmpeg argument vector equivalent to a converter request, with the DVD limits
 // applied: MPEG-2 at 720x576/25 or 720x480/29.97 unless sized otherwise, GOP 15 (PAL) or
-// 18 (NTSC), peak 9.8 Mbit/s with a 1,835,008-bit VBV buffer, AC-3 48 kHz.
+// 18 (NTSC), peak 9 Mbit/s with a 1,835,008-bit VBV buffer, AC-3 48 kHz.
 #include <string>
 #include <vector>
 
 #include "VidConvertArgs.h"
 
-constexpr long long kDvdPeakVideoRate = 9800000;
+// The video's peak leaves room for the sound (up to 448 kbit/s of AC-3) and the packs'
+// own headers inside the multiplexer's DVD rate of 10,080 kbit/s: at 9.8 Mbit/s, detailed
+// or noisy footage makes mplex report under-runs and fail.
+constexpr long long kDvdPeakVideoRate = 9000000;
 constexpr long long kDvdVbvBufferBits = 1835008;
+// The buffer's fullness when the first picture is decoded: mplex starts the decoder early,
+// and an encoder planning on a fuller buffer makes the first pictures of detailed footage
+// too large to arrive in time (an under-run at the very start).
+constexpr long long kDvdVbvStartBits = kDvdVbvBufferBits / 2;
 // Highest average video rate we ask for, far enough under the peak for the rate control
 // to keep every second within it.
 constexpr long long kMaxAverageVideoRate = 8000000;
