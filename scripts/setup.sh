@@ -10,7 +10,7 @@ PACKAGES=(
   libwxgtk3.2-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libsdl1.2-dev libmjpegtools-dev libjpeg-dev libpng-dev libexpat1-dev libzzip-dev
-  libdvdread-dev libburn-dev libisofs-dev libpango1.0-dev libcairo2-dev
+  libdvdread-dev libdvdnav-dev libburn-dev libisofs-dev libpango1.0-dev libcairo2-dev
   # what the window needs to look right without recommended packages: a font, one with
   # the Japanese and Chinese characters of those languages' texts, and the loader for the
   # icon theme's SVG icons (file chooser, stock buttons)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Ac3Track.h"
 #include "AuthorScript.h"
 #include "CommandSplit.h"
 #include "MediaConvertor.h"
@@ -125,11 +126,23 @@ void dvdSimpleProject::CancelEarlyMenus() {
     m_earlyTitles.clear();
 }
 
+// A motion menu's sound lasts as long as its picture: longer music ends with the picture,
+// shorter music (and the shipped silence) is repeated until the picture ends, so that
+// when the page starts again both start together and the picture never stands still.
 void dvdSimpleProject::PrepareMenuAudio() {
     m_menuAudio = m_silenceFile.c_str();
     wxString music;
     if (m_menuMusicOn && !m_menuMusicPath.empty() && create_menu_music(m_menuMusicPath.c_str(), music))
         m_menuAudio = music.utf8_string();
+    if (m_menuSeconds <= 0) return;
+    const std::string fitted = std::string(m_tempFolder.c_str()) + "/menu.ac3";
+    NoteWorkFiles({fitted});
+    // The picture shows one frame more than its seconds.
+    const double pictureSeconds = m_menuSeconds + static_cast<double>(m_frameRateDen) / m_frameRateNum;
+    if (WriteAc3OfLength(m_menuAudio, fitted, pictureSeconds))
+        m_menuAudio = fitted;
+    else
+        printf("run in : PrepareMenuAudio -- The menu sound could not be fitted to the picture.\n");
 }
 
 int dvdSimpleProject::LoadMenu_selfdef() {

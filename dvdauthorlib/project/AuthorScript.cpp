@@ -1,5 +1,7 @@
 #include "AuthorScript.h"
 
+#include <cstdlib>
+
 #include "xmlnode.h"
 
 void AddTitleVobElement(xmlnode_t* pgc, const char* vobPath, const char* chapters) {
@@ -8,14 +10,41 @@ void AddTitleVobElement(xmlnode_t* pgc, const char* vobPath, const char* chapter
     if (chapters && *chapters) xmlnode_put_attrib(vob, "chapters", chapters);
 }
 
+std::string ChapterMarksBefore(const std::string& marks, double seconds) {
+    if (seconds <= 0) return marks;
+    constexpr double kShortestLastChapter = 2.0;
+    std::string kept;
+    size_t begin = 0;
+    while (begin <= marks.size()) {
+        size_t end = marks.find(',', begin);
+        if (end == std::string::npos) end = marks.size();
+        const std::string mark = marks.substr(begin, end - begin);
+        double at = 0;
+        size_t field = 0;
+        while (field < mark.size()) {
+            size_t colon = mark.find(':', field);
+            if (colon == std::string::npos) colon = mark.size();
+            at = at * 60 + std::atof(mark.substr(field, colon - field).c_str());
+            field = colon + 1;
+        }
+        if (!mark.empty() && at <= seconds - kShortestLastChapter) kept += (kept.empty() ? "" : ",") + mark;
+        begin = end + 1;
+    }
+    return kept;
+}
+
 xmlnode_t* NewAuthorScript(bool jumppad) {
     xmlnode root = xmlnode_new_tag("dvdauthor");
     xmlnode_put_attrib(root, "jumppad", jumppad ? "1" : "0");
     return root;
 }
 
-void AppendTitleset(xmlnode_t* root, xmlnode_t* titles) {
-    xmlnode_insert_tag_node(xmlnode_insert_tag(root, "titleset"), titles);
+void AppendTitleset(xmlnode_t* root, xmlnode_t* titles, bool discHasMenu) {
+    xmlnode titleset = xmlnode_insert_tag(root, "titleset");
+    xmlnode pgc = xmlnode_insert_tag(xmlnode_insert_tag(titleset, "menus"), "pgc");
+    xmlnode_put_attrib(pgc, "entry", "root");
+    xmlnode_insert_tag_with_data(pgc, "pre", discHasMenu ? "jump vmgm menu 1;" : "resume;");
+    xmlnode_insert_tag_node(titleset, titles);
 }
 
 void AppendVmgm(xmlnode_t* root, xmlnode_t* menus, bool skipMenu) {

@@ -57,7 +57,7 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
         xmlnode_free(root);
         return -18;
     }
-    AppendTitleset(root, titles);
+    AppendTitleset(root, titles, m_hasMenu);
     xmlnode_free(titles);
 
     xmlnode menus = GenerateMenus();

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "Ac3Track.h"
+#include "AuthorScript.h"
 #include "MediaConvertor.h"
 #include "ParallelJobs.h"
 #include "ParallelProgress.h"
@@ -201,13 +203,27 @@ dvdSimpleProject::TitleVideoAudioFile* dvdSimpleProject::AddPart(int position, i
     part->segment = segment;
     part->m2vPath = m2v.c_str();
     part->vobFilePath = vob.c_str();
+    const double titleSeconds = static_cast<double>(title->info.duration) / 1000000.0;
+    double partSeconds = titleSeconds;
+    if (segment >= 0 && segment < static_cast<int>(title->GetSegments().segments.size())) {
+        const TIME_PROPERTY& kept = title->GetSegments().segments[static_cast<size_t>(segment)];
+        const double end = titleSeconds > 0 ? std::min<double>(kept.end, titleSeconds) : kept.end;
+        partSeconds = end - kept.start;
+    }
     if (title->info.audio_count > 0) {
         part->ac3Path = ac3.c_str();
+    } else if (WriteAc3OfLength(m_silenceFile.c_str(), ac3, partSeconds)) {
+        // A clip without sound is silent for as long as its picture lasts.
+        part->ac3Path = ac3.c_str();
     } else {
+        // Its length unknown: the shipped silence, shorter than the picture, still gives
+        // the title the sound track every title has.
         part->sharedSilence = true;
         part->ac3Path = m_silenceFile.c_str();
     }
-    part->chapters = title->chaptersText.c_str();
+    // Marks are written for a whole number of minutes: the part's own length decides which
+    // of them still start a chapter worth the name.
+    part->chapters = ChapterMarksBefore(title->chaptersText.c_str(), partSeconds).c_str();
     std::lock_guard<std::mutex> hold(m_buildLock);
     m_parts.push_back(part);
     return part;

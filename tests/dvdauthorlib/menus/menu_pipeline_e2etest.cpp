@@ -7,6 +7,7 @@
 #include "ProjectTexts.h"
 #include "dvd_checker.h"
 #include "fake_child.h"
+#include "media_check.h"
 #include "menu_tpl_fixture.h"
 #include "title_pipeline_fixture.h"
 #include "xmlnode.h"
@@ -194,6 +195,34 @@ TEST_F(MenuPipelineTest, MenuMusicIsConvertedIntoTheTemporaryFolderAndUnreadable
         const CommandResult probe = RunCommand(
             {"ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0", Temp("menu_0_01.vob")});
         EXPECT_NE(std::string::npos, probe.output.find("ac3")) << path << ": " << probe.output;
+    }
+}
+
+// A moving menu's sound and picture last equally long, whatever the music's length: the
+// page starts both again together and the picture never stands still under the music.
+TEST_F(MenuPipelineTest, AMotionMenusSoundLastsAsLongAsItsPicture) {
+    const struct {
+        const char* name;
+        double musicSeconds;  // 0: no music, the silence track
+    } cases[] = {{"longer music", 8}, {"shorter music", 1}, {"no music", 0}};
+    AddClipTitles(1);
+    const std::string tpl = WriteTestTemplate(work.file("test.menu"));
+    project.m_menuSeconds = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string music = work.file("music.wav");
+        if (c.musicSeconds > 0) {
+            ASSERT_EQ(0, RunCommand({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi",
+                                     "-i", "sine=frequency=300:sample_rate=44100", "-t",
+                                     std::to_string(c.musicSeconds), music})
+                             .exitCode);
+        }
+        project.SetMenuMusic(c.musicSeconds > 0, music.c_str());
+        ASSERT_NE("(null)", RunMenus(tpl));
+        const double picture = StreamSpan(Temp("menu_0_01.vob"), "v:0");
+        const double sound = StreamSpan(Temp("menu_0_01.vob"), "a:0");
+        EXPECT_NEAR(2.0, picture, 0.2);
+        EXPECT_NEAR(picture, sound, 0.5);
     }
 }
 

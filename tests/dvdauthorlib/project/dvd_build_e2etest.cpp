@@ -1,10 +1,12 @@
-// Whole builds into a VIDEO_TS folder with the real tools, read back through libdvdread:
+// Whole builds into a VIDEO_TS folder with the real tools, read back through libdvdread
+// and played through libdvdnav as a remote control would:
 // titles, their lengths, chapters, video and audio, the main menu's chains and the first
 // menu's buttons with the commands they run.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -16,6 +18,7 @@
 
 #include "dvd_authoring.h"
 #include "dvd_checker.h"
+#include "dvd_remote.h"
 #include "title_pipeline_fixture.h"
 
 namespace {
@@ -113,6 +116,56 @@ protected:
     }
 };
 
+// Plays the disc through libdvdnav with a remote control's keys: the menus' buttons lead
+// where the pages say, MENU, Escape, the title-menu and the chapter-menu keys return to the
+// first page during every title, each title goes on to the next and the last back to the
+// menu, and chapters lie where the setting puts them.
+void ExpectRemotePlaysAsBuilt(const BuildCase& c, const std::string& disc, size_t titles) {
+    const DvdRemoteSession remote = PlayDiscWithRemote(disc, static_cast<int>(titles));
+    SCOPED_TRACE(remote.Joined());
+    ASSERT_TRUE(remote.finished);
+    const std::string firstPlace = c.menu ? "page 1" : "title 1";
+    EXPECT_TRUE(remote.Has("power on: " + firstPlace));
+    for (size_t page = 0; page < c.pages.size(); ++page) {
+        for (size_t b = 0; b < c.pages[page].size(); ++b) {
+            std::string where = c.pages[page][b].command;
+            for (const char* verb : {"jump title ", "jump vmgm pgc "}) {
+                if (where.rfind(verb, 0) == 0)
+                    where = (std::string(verb) == "jump title " ? "title " : "page ") + where.substr(std::strlen(verb));
+            }
+            EXPECT_TRUE(remote.Has("page " + std::to_string(page + 1) + " button " + std::to_string(b + 1) + ": " + where));
+        }
+    }
+    for (size_t t = 1; t <= titles; ++t) {
+        const std::string title = "title " + std::to_string(t);
+        if (c.menu) {
+            for (const char* key : {"root", "escape", "title", "chapter"})
+                EXPECT_TRUE(remote.Has(title + " key " + key + ": page 1")) << key;
+        } else {
+            // No menu to return to: the title plays on; the title-menu key starts the disc
+            // again.
+            for (const char* key : {"root", "escape", "chapter"})
+                EXPECT_TRUE(remote.Has(title + " key " + key + ": " + title)) << key;
+            EXPECT_TRUE(remote.Has(title + " key title: title 1"));
+        }
+        // The last title returns to the menu; without one the disc starts again.
+        const std::string next = t < titles ? "title " + std::to_string(t + 1) : firstPlace;
+        EXPECT_TRUE(remote.Has("after " + title + ": " + next));
+
+        // Chapters every whole setting's minutes, none within 2 s of the end; a trimmed
+        // title's kept segments are chapters of their own, whatever their length.
+        const std::vector<double> starts = remote.ChapterStarts(static_cast<int>(t));
+        const double length = remote.TitleLength(static_cast<int>(t));
+        ASSERT_FALSE(starts.empty()) << title;
+        EXPECT_DOUBLE_EQ(0.0, starts[0]);
+        if (c.trimFirst && t == 1) continue;
+        for (size_t k = 1; k < starts.size(); ++k) {
+            EXPECT_NEAR(c.chapterMinutes * 60.0 * static_cast<double>(k), starts[k], 0.5) << title;
+            EXPECT_GE((k + 1 < starts.size() ? starts[k + 1] : length) - starts[k], 2.0) << title;
+        }
+    }
+}
+
 class GenerateCases : public GenerateFixture, public testing::WithParamInterface<BuildCase> {};
 
 void PrintTo(const BuildCase& c, std::ostream* out) { *out << c.name; }
@@ -181,6 +234,8 @@ TEST_P(GenerateCases, BuildsADiscThatReadsBackAsAuthored) {
         const std::string next = i + 1 < dvd.titles.size() ? "jump vts title " + std::to_string(i + 2) : "call vmgm pgc 1";
         EXPECT_TRUE(t.post.Contains(next)) << t.post.Joined();
     }
+
+    ASSERT_NO_FATAL_FAILURE(ExpectRemotePlaysAsBuilt(c, work.file("dvd"), dvd.titles.size()));
 
     ASSERT_EQ(c.menuChains, dvd.menuChains);
     ASSERT_FALSE(dvd.menus.empty());

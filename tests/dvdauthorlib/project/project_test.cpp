@@ -216,6 +216,25 @@ TEST(ProjectProgress, ToolProgressPassesOnlyChanges) {
     EXPECT_EQ(100, p.m_current) << "clamped";
 }
 
+TEST(AuthorScriptPieces, ChapterMarksLeaveNoChapterShorterThanTwoSecondsAtTheEnd) {
+    const struct {
+        const char* marks;
+        double seconds;
+        const char* kept;
+    } cases[] = {
+        {"01:00,02:00,03:00", 180.08, "01:00,02:00"},  // a 3:00 PAL title
+        {"01:00,02:00,03:00", 180.53, "01:00,02:00"},  // the same in NTSC
+        {"01:00,02:00,03:00", 182.0, "01:00,02:00,03:00"},
+        {"01:00,02:00,03:00", 181.9, "01:00,02:00"},
+        {"01:00,02:00", 30.0, ""},            // every mark past a short part's end
+        {"05:00,10:00", 0.0, "05:00,10:00"},  // no known length: kept
+        {"", 100.0, ""},
+        {"01:00:00,119:00", 7200.0, "01:00:00,119:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.kept, ChapterMarksBefore(c.marks, c.seconds)) << c.marks << " in " << c.seconds << " s";
+}
+
 TEST(AuthorScriptPieces, JumppadAndStartChains) {
     EXPECT_TRUE(UseJumppad(30, 10800));
     EXPECT_FALSE(UseJumppad(31, 100));
@@ -223,11 +242,12 @@ TEST(AuthorScriptPieces, JumppadAndStartChains) {
 
     xmlnode root = NewAuthorScript(false);
     xmlnode titles = xmlnode_new_tag("titles");
-    AppendTitleset(root, titles);
+    AppendTitleset(root, titles, false);
     xmlnode menus = NewMenusElement(NTSC);
     AddStartChain(menus, false);
     AppendVmgm(root, menus, true);
-    EXPECT_STREQ("<dvdauthor jumppad='0'><titleset><titles/></titleset><vmgm><fpc>jump title 1;</fpc>"
+    EXPECT_STREQ("<dvdauthor jumppad='0'><titleset><menus><pgc entry='root'><pre>resume;</pre></pgc></menus>"
+                 "<titles/></titleset><vmgm><fpc>jump title 1;</fpc>"
                  "<menus><video format='ntsc' resolution='720x480'/><pgc><post>jump title 1;</post></pgc>"
                  "</menus></vmgm></dvdauthor>",
                  xmlnode2str(root));
@@ -237,6 +257,14 @@ TEST(AuthorScriptPieces, JumppadAndStartChains) {
                  xmlnode2str(pal));
     xmlnode_free(pal);
     xmlnode_free(menus);
+
+    // A disc with a menu: the title set's root menu sends the player back to the first page.
+    xmlnode withMenu = NewAuthorScript(true);
+    AppendTitleset(withMenu, titles, true);
+    EXPECT_STREQ("<dvdauthor jumppad='1'><titleset><menus><pgc entry='root'><pre>jump vmgm menu 1;</pre></pgc>"
+                 "</menus><titles/></titleset></dvdauthor>",
+                 xmlnode2str(withMenu));
+    xmlnode_free(withMenu);
     xmlnode_free(titles);
     xmlnode_free(root);
 }

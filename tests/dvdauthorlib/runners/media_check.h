@@ -1,5 +1,7 @@
 #pragma once
 // Looks at what the tools produced with Debian's ffprobe and ffmpeg.
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,6 +22,24 @@ inline std::map<std::string, std::string> StreamInfo(const std::string& path, co
         if (eq != std::string::npos) info[line.substr(0, eq)] = line.substr(eq + 1);
     }
     return info;
+}
+
+// Seconds from the first packet's start to the last packet's end of one stream ("v:0",
+// "a:0"), read from the packets (a program stream states no stream lengths); -1 without any.
+inline double StreamSpan(const std::string& path, const std::string& stream) {
+    const CommandResult r = RunCommand({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
+                                        "packet=pts_time,duration_time", "-of", "csv=p=0", "file:" + path});
+    std::istringstream lines(r.output);
+    double first = -1, last = -1;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos || line.compare(0, comma, "N/A") == 0) continue;
+        const double pts = std::atof(line.c_str());
+        const double duration = std::atof(line.c_str() + comma + 1);
+        if (first < 0 || pts < first) first = pts;
+        last = std::max(last, pts + duration);
+    }
+    return first < 0 ? -1 : last - first;
 }
 
 // Picture types of the first video stream in display order ("I", "P", "B").
