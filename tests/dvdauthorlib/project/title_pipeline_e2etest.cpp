@@ -43,11 +43,13 @@ TEST_F(TitlePipelineTest, TitlesWithAndWithoutSoundBecomeChainsOfVobs) {
     EXPECT_EQ(1, Count(xml, "<post>jump title 2;</post>")) << xml;
     EXPECT_EQ(1, Count(xml, "<post>call vmgm menu 1;</post>")) << xml;
     EXPECT_NE(std::string::npos, xml.find("<video format='pal' aspect='4:3'/>")) << xml;
-    EXPECT_EQ(2, Count(xml, "chapters='01:00,02:00,")) << xml;
+    // Every whole-minute mark lies past the end of these 2-second titles: none is written.
+    EXPECT_EQ(0, Count(xml, "chapters=")) << xml;
     EXPECT_GT(dvdSimpleProject::getFileSize(Temp("title0_01_00.vob").c_str()), 0);
     EXPECT_GT(dvdSimpleProject::getFileSize(Temp("title0_02_00.vob").c_str()), 0);
     EXPECT_FALSE(PathExists(Temp("title0_01_00.vob.m2v")));
     EXPECT_FALSE(PathExists(Temp("title0_01_00.vob.ac3")));
+    EXPECT_FALSE(PathExists(Temp("title0_02_00.vob.ac3"))) << "the silent title's own silence goes too";
     EXPECT_TRUE(PathExists(silence)) << "the shared silence track survives the stage";
     CommandResult probe = RunCommand({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
                                       Temp("title0_02_00.vob")});
