@@ -95,7 +95,8 @@ TEST(PieceCommand, TheFirstPieceReadsFromTheStartAndWritesTheOutput) {
     EXPECT_EQ(0u, After(args, "-vf").find("fps=25:start_time=0.000000,trim=start_frame=0:end_frame=3750,"
                                           "setpts=PTS-STARTPTS,scale=720:576"))
         << After(args, "-vf");
-    EXPECT_FALSE(Has(args, "-rc_init_occupancy"));
+    // The first piece starts as a whole conversion does.
+    EXPECT_EQ(std::to_string(kDvdVbvStartBits), After(args, "-rc_init_occupancy"));
     EXPECT_FALSE(Has(args, "-timecode"));
     EXPECT_FALSE(Has(args, "-map") && After(args, "-map") != "0:v:0") << "no sound in a piece";
 }
@@ -118,6 +119,7 @@ TEST(PieceCommand, ALaterPieceSeeksBeforeItsStartAndGoesOnFromThePieceBefore) {
     // One picture period at the peak rate.
     EXPECT_EQ(std::to_string(static_cast<long long>(std::stoll(After(args, "-maxrate")) * 1001 / 30000)),
               After(args, "-rc_init_occupancy"));
+    EXPECT_EQ(1, std::count(args.begin(), args.end(), "-rc_init_occupancy"));
     EXPECT_EQ("file:/work/temp/title.m2v.piece1", args.back());
     EXPECT_EQ("-y", args[5]) << "a piece file of ours is overwritten";
 }

@@ -134,8 +134,13 @@ std::vector<std::string> PieceArguments(const ConvertRequest& request, const Ffm
         if (maxrate == args.end() || maxrate + 1 == args.end()) return {};
         const long long occupancy = IsPal(video->frameRate) ? Number(*(maxrate + 1)) / 25
                                                             : Number(*(maxrate + 1)) * 1001 / 30000;
-        const std::vector<std::string> extra = {"-rc_init_occupancy", std::to_string(occupancy), "-timecode",
-                                                PieceTimecode(piece.firstFrame, video->frameRate)};
+        // It takes the place of the starting fullness a whole conversion plans with.
+        auto start = std::find(args.begin(), args.end(), "-rc_init_occupancy");
+        if (start != args.end() && start + 1 != args.end())
+            *(start + 1) = std::to_string(occupancy);
+        else
+            args.insert(args.end() - 3, {"-rc_init_occupancy", std::to_string(occupancy)});
+        const std::vector<std::string> extra = {"-timecode", PieceTimecode(piece.firstFrame, video->frameRate)};
         args.insert(args.end() - 3, extra.begin(), extra.end());
     }
     return args;
