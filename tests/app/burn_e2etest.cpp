@@ -1,5 +1,6 @@
 // Burn from the main window to a DVD folder, an ISO image and a simulated drive with the
-// real child programs, read back through libdvdread; a stop during the conversion.
+// real child programs, read back through libdvdread and played through libdvdnav; a stop
+// during the conversion.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "burn_window_fixture.h"
 #include "dvd_authoring.h"
 #include "dvd_checker.h"
+#include "dvd_remote.h"
 #include "process_table.h"
 
 namespace {
@@ -111,6 +113,14 @@ TEST_P(BurnEndToEnd, ThreeTitlesReadBackAsAuthored) {
         EXPECT_GE(dvd.firstMenuButtons.size(), 3u) << "one button per title";
     } else {
         EXPECT_TRUE(dvd.firstMenuButtons.empty());
+    }
+    // Played as a viewer plays it with a remote control.
+    {
+        const DvdRemoteSession remote = PlayDiscWithRemote(result, 3);
+        SCOPED_TRACE(remote.Joined());
+        EXPECT_TRUE(remote.finished);
+        EXPECT_TRUE(remote.Has(c.motionMenu ? "power on: page 1" : "power on: title 1"));
+        for (const std::string& line : KeysAndEndsAsBuilt(3, c.motionMenu)) EXPECT_TRUE(remote.Has(line)) << line;
     }
     // The job's tools are gone; the fresh drive query after the job ends on its own.
     EXPECT_TRUE(PumpUntil([] { return Descendants().empty(); }, std::chrono::seconds(30)));

@@ -13,6 +13,7 @@
 #include "MenuTemplateCatalog.h"
 #include "app_session.h"
 #include "dvd_checker.h"
+#include "dvd_remote.h"
 #include "main_window_driver.h"
 #include "media_fixtures.h"
 #include "picture_difference.h"
@@ -278,6 +279,16 @@ TEST_F(FirstDvd, ThreeClipsWithAMenuToAnImageAndTheSettingsKeptForTheNextStart) 
     }
     ASSERT_FALSE(dvd.menus.empty());
     EXPECT_GE(dvd.firstMenuButtons.size(), 3u);
+    {
+        // On a player: the menu first, a button per title, and back to the menu.
+        const DvdRemoteSession remote = PlayDiscWithRemote(image, 3);
+        SCOPED_TRACE(remote.Joined());
+        EXPECT_TRUE(remote.finished);
+        EXPECT_TRUE(remote.Has("power on: page 1"));
+        for (int t = 1; t <= 3; ++t)
+            EXPECT_TRUE(remote.Has("page 1 button " + std::to_string(t) + ": title " + std::to_string(t)));
+        for (const std::string& line : KeysAndEndsAsBuilt(3, true)) EXPECT_TRUE(remote.Has(line)) << line;
+    }
     ASSERT_TRUE(CopyMainMenuVob(image, session.file("menu.vob")));
     const CommandResult decoded = RunCommand({"ffmpeg", "-v", "error", "-y", "-i", session.file("menu.vob"), "-frames:v",
                                               "1", session.file("menu.png")});

@@ -382,3 +382,16 @@ DvdRemoteSession PlayDiscWithRemote(const std::string& folder, int titles) {
     }
     return session;
 }
+
+std::vector<std::string> KeysAndEndsAsBuilt(int titles, bool menu) {
+    std::vector<std::string> lines;
+    const std::string first = menu ? "page 1" : "title 1";
+    for (int t = 1; t <= titles; ++t) {
+        const std::string title = "title " + std::to_string(t);
+        for (const char* key : {"root", "escape", "chapter"})
+            lines.push_back(title + " key " + key + ": " + (menu ? first : title));
+        lines.push_back(title + " key title: " + first);
+        lines.push_back("after " + title + ": " + (t < titles ? "title " + std::to_string(t + 1) : first));
+    }
+    return lines;
+}

@@ -31,5 +31,12 @@ struct DvdRemoteSession {
     double TitleLength(int title) const;  // from the "length" line, -1 without one
 };
 
-// `folder` holds VIDEO_TS. `titles` is how many titles the disc has.
+// `folder` holds VIDEO_TS (or is an ISO image). `titles` is how many titles the disc has.
 DvdRemoteSession PlayDiscWithRemote(const std::string& folder, int titles);
+
+// The lines every disc we build shows for `titles` titles played in a row: with a menu,
+// MENU, Escape, the title-menu and the chapter-menu keys during any title lead to the
+// first page, each title goes on to the next and the last back to the first page; without
+// a menu those keys leave the title playing (the title-menu key starts the disc again),
+// and the last title starts the disc again.
+std::vector<std::string> KeysAndEndsAsBuilt(int titles, bool menu);

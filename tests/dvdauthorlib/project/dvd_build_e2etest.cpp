@@ -136,22 +136,10 @@ void ExpectRemotePlaysAsBuilt(const BuildCase& c, const std::string& disc, size_
             EXPECT_TRUE(remote.Has("page " + std::to_string(page + 1) + " button " + std::to_string(b + 1) + ": " + where));
         }
     }
+    for (const std::string& line : KeysAndEndsAsBuilt(static_cast<int>(titles), c.menu != nullptr))
+        EXPECT_TRUE(remote.Has(line)) << line;
     for (size_t t = 1; t <= titles; ++t) {
         const std::string title = "title " + std::to_string(t);
-        if (c.menu) {
-            for (const char* key : {"root", "escape", "title", "chapter"})
-                EXPECT_TRUE(remote.Has(title + " key " + key + ": page 1")) << key;
-        } else {
-            // No menu to return to: the title plays on; the title-menu key starts the disc
-            // again.
-            for (const char* key : {"root", "escape", "chapter"})
-                EXPECT_TRUE(remote.Has(title + " key " + key + ": " + title)) << key;
-            EXPECT_TRUE(remote.Has(title + " key title: title 1"));
-        }
-        // The last title returns to the menu; without one the disc starts again.
-        const std::string next = t < titles ? "title " + std::to_string(t + 1) : firstPlace;
-        EXPECT_TRUE(remote.Has("after " + title + ": " + next));
-
         // Chapters every whole setting's minutes, none within 2 s of the end; a trimmed
         // title's kept segments are chapters of their own, whatever their length.
         const std::vector<double> starts = remote.ChapterStarts(static_cast<int>(t));

@@ -1,5 +1,5 @@
 // Whole builds that check what we ship and where it may lie: every shipped menu template
-// gives a disc with a menu, and a bundle under a folder whose name has a blank, quotes
+// gives a disc with a menu that plays on a player as built, and a bundle under a folder whose name has a blank, quotes
 // and a backslash still builds a disc with a menu and silent titles.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dvd_checker.h"
+#include "dvd_remote.h"
 #include "title_pipeline_fixture.h"
 
 namespace {
@@ -45,6 +46,14 @@ protected:
         bool playsTitle = false;
         for (const DvdButton& b : dvd.firstMenuButtons) playsTitle |= b.Command() == "jump title 1";
         EXPECT_TRUE(playsTitle) << menu << ": the menu has a button for the title";
+        // On a player the disc starts at the menu, its button plays the title, and the keys
+        // during the title and the title's end come back to it.
+        const DvdRemoteSession remote = PlayDiscWithRemote(work.file("dvd"), 1);
+        SCOPED_TRACE(remote.Joined());
+        EXPECT_TRUE(remote.finished);
+        EXPECT_TRUE(remote.Has("power on: page 1"));
+        EXPECT_TRUE(remote.Has("page 1 button 1: title 1"));
+        for (const std::string& line : KeysAndEndsAsBuilt(1, true)) EXPECT_TRUE(remote.Has(line)) << line;
     }
 };
 
