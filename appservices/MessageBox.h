@@ -5,9 +5,15 @@
 
 class wxWindow;
 
+// The language texts of the box's buttons (OK is the dialogs' common OK).
+constexpr unsigned long MESSAGE_BOX_YES_TEXT = 30274;
+constexpr unsigned long MESSAGE_BOX_NO_TEXT = 30275;
+constexpr unsigned long MESSAGE_BOX_OK_TEXT = 30127;
+
 // Shows `message` modally, titled "Dorvo Mavelin" whatever `caption` says; a two-character
-// "\n" in the message becomes a line break. `style` is wxYES_NO or wxOK. Returns the id of
-// the button pressed: wxID_YES, wxID_NO or wxID_OK.
+// "\n" in the message becomes a line break. `style` is wxYES_NO or wxOK. The buttons carry
+// the loaded language's words, as the message names them. Returns the id of the button
+// pressed: wxID_YES, wxID_NO or wxID_OK.
 int varn_ShowMessageBox(wxWindow* parent, const wxString& message, const wxString& caption, long style,
                         const wxPoint& pos = wxDefaultPosition);
 

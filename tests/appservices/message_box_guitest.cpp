@@ -3,7 +3,9 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include "Language.h"
 #include "MessageBox.h"
+#include "temp_dir.h"
 
 TEST(MessageBoxText, TurnsTheTwoCharacterEscapeIntoLineBreaks) {
     struct {
@@ -51,4 +53,47 @@ TEST(VarnShowMessageBox, IsAlwaysTitledWithTheProductAndReturnsTheButton) {
 
     wxTEST_DIALOG(answer = varn_ShowMessageBox(nullptr, "Done", "x", wxOK), ExpectBox(wxID_OK, &title, &message));
     EXPECT_EQ(wxID_OK, answer);
+}
+
+namespace {
+// Answers the box and records its buttons' words.
+class ExpectButtons : public wxExpectModal<wxMessageDialog> {
+public:
+    ExpectButtons(int answer, std::vector<wxString>* labels) : wxExpectModal<wxMessageDialog>(answer), m_labels(labels) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        *m_labels = {dlg->GetYesLabel(), dlg->GetNoLabel(), dlg->GetOKLabel()};
+        return wxExpectModal<wxMessageDialog>::OnInvoked(dlg);
+    }
+
+private:
+    std::vector<wxString>* m_labels;
+};
+}  // namespace
+
+TEST(VarnShowMessageBox, ItsButtonsSpeakTheLoadedLanguage) {
+    TempDir base;
+    WriteWholeFile(base.file("lang/Deutsch.lang"), "#7642# \"Ja\"\n#7643# \"Nein\"\n#75AF# \"Gut\"\n");
+    WriteWholeFile(base.file("lang/Leer.lang"), "");
+    QMBLanguage language;
+    language.Init(wxString::FromUTF8(base.path()), "Deutsch");
+    g_language = &language;
+    struct Unset {
+        ~Unset() { g_language = nullptr; }
+    } unset;
+    std::vector<wxString> labels;
+    int answer = 0;
+    wxTEST_DIALOG(answer = varn_ShowMessageBox(nullptr, "Weiter?", "", wxYES_NO), ExpectButtons(wxID_YES, &labels));
+    EXPECT_EQ(wxID_YES, answer);
+    EXPECT_EQ("Ja", labels.at(0));
+    EXPECT_EQ("Nein", labels.at(1));
+    wxTEST_DIALOG(varn_ShowMessageBox(nullptr, "Fertig.", "", wxOK), ExpectButtons(wxID_OK, &labels));
+    EXPECT_EQ("Gut", labels.at(2));
+
+    // A language without these words keeps the toolkit's own.
+    language.SetLanguage("Leer");
+    wxTEST_DIALOG(varn_ShowMessageBox(nullptr, "Weiter?", "", wxYES_NO), ExpectButtons(wxID_NO, &labels));
+    EXPECT_NE("Ja", labels.at(0));
+    EXPECT_FALSE(labels.at(0).empty());
 }
