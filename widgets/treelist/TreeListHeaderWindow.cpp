@@ -188,8 +188,11 @@ void wxTreeListHeaderWindow::OnPaint(wxPaintEvent&) {
         if (image != -1 && images) {
             images->Draw(image, dc, x + imageOffset, (h - iy - 4) / 2 + 1, wxIMAGELIST_DRAW_TRANSPARENT);
         }
-        dc.SetClippingRegion(x, 1, clipWidth, h - 4);
-        dc.DrawText(column.GetText(), textX, 1);
+        // The title's line is centred on the strip and clipped only at its edges: fonts with
+        // Japanese or Chinese glyphs measure taller than the strip, though the glyphs are
+        // not, and descenders reach below the strip's middle.
+        dc.SetClippingRegion(x, 0, clipWidth, h);
+        dc.DrawText(column.GetText(), textX, (h - th) / 2);
         dc.DestroyClippingRegion();
         x += c;
     }

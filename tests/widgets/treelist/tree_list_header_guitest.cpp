@@ -1,5 +1,10 @@
 #include "tree_list_fixture.h"
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
 using namespace treelist_test;
 
 namespace {
@@ -144,3 +149,51 @@ TEST_F(TreeListHeader, LayoutPutsTheHeaderAboveTheRows) {
 }
 
 }  // namespace
+
+namespace {
+// Dark pixels of `bitmap` inside `area`: the ink of black text on a light background.
+int Ink(const wxBitmap& bitmap, const wxRect& area) {
+    const wxImage image = bitmap.ConvertToImage();
+    int count = 0;
+    for (int y = area.y; y < area.GetBottom() + 1 && y < image.GetHeight(); ++y)
+        for (int x = area.x; x < area.GetRight() + 1 && x < image.GetWidth(); ++x)
+            count += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 110;
+    return count;
+}
+}  // namespace
+
+// Column titles show whole, also in fonts whose line is taller than the header strip
+// (Japanese and Chinese) and with descenders.
+TEST_F(TreeListHeader, ColumnTitlesAreNotCutByTheStrip) {
+    const wxString titles[] = {wxString::FromUTF8("再生時間"), wxString::FromUTF8("宽高比"), "Aspect gjpqy"};
+    for (int column = 0; column < 6; ++column) list->SetColumnWidth(column, 130);
+    for (int i = 0; i < 3; ++i) list->SetColumnText(i, titles[i]);
+    header->Refresh();
+    header->Update();
+    wxYield();
+
+    // What the header shows, from the screen.
+    const wxSize size = header->GetClientSize();
+    wxBitmap shown(size);
+    {
+        wxMemoryDC memory(shown);
+        wxClientDC screen(header);
+        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        // The same title drawn with room to spare.
+        wxBitmap whole(200, 60);
+        {
+            wxMemoryDC dc(whole);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(header->GetFont());
+            dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+            dc.DrawText(titles[i], 10, 10);
+        }
+        const int expected = Ink(whole, wxRect(0, 0, 200, 60));
+        ASSERT_GT(expected, 20) << i;
+        const int seen = Ink(shown, wxRect(1 + 130 * i + 2, 0, 126, size.y));
+        EXPECT_GE(seen, expected * 9 / 10) << "column " << i << " shows " << seen << " of " << expected;
+    }
+}
