@@ -38,6 +38,32 @@ TEST(ChooseStartLanguage, PicksFromTheSystemLanguageWhenItsFileExists) {
 }
 
 namespace {
+// Sets the locale variables the toolkit reads the system language from, for one scope.
+class SystemLocale {
+public:
+    explicit SystemLocale(const char* locale) {
+        for (const char* name : kVariables) {
+            const char* old = getenv(name);
+            m_saved.emplace_back(old != nullptr, old ? old : "");
+            setenv(name, locale, 1);
+        }
+    }
+    ~SystemLocale() {
+        for (size_t i = 0; i < m_saved.size(); ++i) {
+            if (m_saved[i].first)
+                setenv(kVariables[i], m_saved[i].second.c_str(), 1);
+            else
+                unsetenv(kVariables[i]);
+        }
+    }
+
+private:
+    static constexpr const char* kVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::pair<bool, std::string>> m_saved;
+};
+}  // namespace
+
+namespace {
 class StartupTest : public testing::Test {
 protected:
     void TearDown() override {
@@ -53,6 +79,7 @@ protected:
 }  // namespace
 
 TEST_F(StartupTest, FirstRunWritesALanguageAndLoadsEverything) {
+    SystemLocale english("en_US.UTF-8");
     bundle.writeConfig("[DVDConfig]\nlanguage=UNDIFINED\ntemp=/keep\n[LinkStuff]\nProductVersion=9\n");
     wxString error;
     ASSERT_TRUE(RunStartup(bundle.exePath().c_str(), &error)) << error;
@@ -78,6 +105,7 @@ TEST_F(StartupTest, AChosenLanguageIsKept) {
 }
 
 TEST_F(StartupTest, TheShippedConfigStartsCleanly) {
+    SystemLocale english("en_US.UTF-8");  // the shipped config makes a first run
     wxString error;
     ASSERT_TRUE(RunStartup(bundle.exePath().c_str(), &error)) << error;
     EXPECT_EQ("English", g_language->GetLanguage());
@@ -87,32 +115,6 @@ TEST_F(StartupTest, TheShippedConfigStartsCleanly) {
         EXPECT_FALSE(g_pref->GetString(key, "DVDConfig", "").empty()) << key;
     }
 }
-
-namespace {
-// Sets the locale variables the toolkit reads the system language from, for one scope.
-class SystemLocale {
-public:
-    explicit SystemLocale(const char* locale) {
-        for (const char* name : kVariables) {
-            const char* old = getenv(name);
-            m_saved.emplace_back(old != nullptr, old ? old : "");
-            setenv(name, locale, 1);
-        }
-    }
-    ~SystemLocale() {
-        for (size_t i = 0; i < m_saved.size(); ++i) {
-            if (m_saved[i].first)
-                setenv(kVariables[i], m_saved[i].second.c_str(), 1);
-            else
-                unsetenv(kVariables[i]);
-        }
-    }
-
-private:
-    static constexpr const char* kVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    std::vector<std::pair<bool, std::string>> m_saved;
-};
-}  // namespace
 
 // A first run over the shipped language files stores the system's language when it ships,
 // and English for any other.
