@@ -47,6 +47,8 @@ const Standard kNtsc{false, "30000/1001", "29.9", 240, 18, 300, 30000.0 / 1001.0
 // and a 1 kHz beep in the sound at the same times.
 bool MakeCounterClip(const std::string& path, const Standard& s, int frames, std::string* log) {
     const double seconds = frames / s.framesPerSecond;
+    // An MPEG program stream (".mpg") as a camera or a recorder writes it, else MP4.
+    const bool programStream = path.size() > 4 && path.compare(path.size() - 4, 4, ".mpg") == 0;
     std::string picture = "testsrc2=size=352x" + std::to_string(s.height) + ":rate=" + s.rate +
                           ",drawbox=x=0:y=0:w=" +
                           std::to_string(kCounterBits * kBlock) + ":h=" + std::to_string(kBlock) + ":color=black:t=fill";
@@ -64,8 +66,9 @@ bool MakeCounterClip(const std::string& path, const Standard& s, int frames, std
                               std::to_string(seconds);
     const CommandResult r = RunCommand({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi",
                                         "-i", picture, "-f", "lavfi", "-i", sound, "-frames:v", std::to_string(frames),
-                                        "-t", std::to_string(seconds), "-c:v", "libx264", "-preset",
-                                        "ultrafast", "-g", "48", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", path});
+                                        "-t", std::to_string(seconds), "-c:v", programStream ? "mpeg2video" : "libx264",
+                                        "-preset", "ultrafast", "-g", "48", "-pix_fmt", "yuv420p", "-c:a",
+                                        programStream ? "mp2" : "aac", "-ac", "2", path});
     if (log) *log = r.output;
     return r.exitCode == 0;
 }
@@ -284,9 +287,11 @@ void ExpectFlashMeetsBeep(const std::vector<Picture>& pictures, const std::vecto
 struct WholeCase {
     const char* name;
     const Standard* standard;
-    int frames;  // about 20 s
+    int frames;          // about 20 s
+    const char* source;  // its name: MP4, or an MPEG program stream, whose clock may jump
 };
-const WholeCase kWholeCases[] = {{"Pal", &kPal, 525}, {"Ntsc", &kNtsc, 600}};
+const WholeCase kWholeCases[] = {
+    {"Pal", &kPal, 525, "clip.mp4"}, {"Ntsc", &kNtsc, 600, "clip.mp4"}, {"PalProgramStream", &kPal, 525, "clip.mpg"}};
 
 class PieceConvertWhole : public PieceConvert, public testing::WithParamInterface<WholeCase> {};
 
@@ -296,8 +301,8 @@ TEST_P(PieceConvertWhole, EveryPictureOnceInOrderInOneLegalStreamInSyncWithTheSo
     const Standard& s = *GetParam().standard;
     const int expected = GetParam().frames;
     std::string log;
-    ASSERT_TRUE(MakeCounterClip(work.file("clip.mp4"), s, expected, &log)) << log;
-    const std::vector<Picture> pictures = ConvertInPieces(work.file("clip.mp4"), s, {}, expected);
+    ASSERT_TRUE(MakeCounterClip(work.file(GetParam().source), s, expected, &log)) << log;
+    const std::vector<Picture> pictures = ConvertInPieces(work.file(GetParam().source), s, {}, expected);
     ExpectCountingFrom(pictures, 0, expected);
     ExpectFlashMeetsBeep(pictures, BeepStarts(work.file("t.ac3"), work.file("raw.pcm")), s);
     EXPECT_NEAR(expected / s.framesPerSecond, AuthorAndReadBack(s), 0.5);

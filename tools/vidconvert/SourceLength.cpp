@@ -5,14 +5,15 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-double SourceSeconds(const std::string& path) {
+SourceTiming ReadSourceTiming(const std::string& path) {
     av_log_set_level(AV_LOG_QUIET);
+    SourceTiming timing;
     AVFormatContext* format = nullptr;
     // The explicit file protocol keeps a name with a colon a file name, as for ffmpeg.
-    if (avformat_open_input(&format, ("file:" + path).c_str(), nullptr, nullptr) < 0) return 0;
-    double seconds = 0;
+    if (avformat_open_input(&format, ("file:" + path).c_str(), nullptr, nullptr) < 0) return timing;
     if (avformat_find_stream_info(format, nullptr) >= 0 && format->duration > 0)
-        seconds = static_cast<double>(format->duration) / AV_TIME_BASE;
+        timing.seconds = static_cast<double>(format->duration) / AV_TIME_BASE;
+    timing.clockMayJump = (format->iformat->flags & AVFMT_TS_DISCONT) != 0;
     avformat_close_input(&format);
-    return seconds;
+    return timing;
 }

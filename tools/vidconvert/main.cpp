@@ -155,11 +155,12 @@ int main(int argc, char** argv) {
     if (const ConvertOutput* video = SingleVideoOutput(request)) {
         // Marked before the source is measured, so titles started together see each other.
         running.Join(FolderOf(video->path));
-        const double seconds = dvdTitle ? feed.Seconds() : SourceSeconds(request.source);
-        const std::vector<VideoPiece> pieces = Plan(request, seconds, running.Count());
+        const SourceTiming timing = dvdTitle ? SourceTiming{feed.Seconds(), false} : ReadSourceTiming(request.source);
+        FfmpegInput input = dvdTitle ? feed.Input() : FileInput(request.source);
+        if (timing.clockMayJump) input.seekable = false;
+        const std::vector<VideoPiece> pieces = Plan(request, timing.seconds, running.Count());
         if (!pieces.empty()) {
-            const std::vector<PieceJob> jobs =
-                PieceJobs(request, dvdTitle ? feed.Input() : FileInput(request.source), pieces);
+            const std::vector<PieceJob> jobs = PieceJobs(request, input, pieces);
             if (!jobs.empty()) return RunInPieces(request, pieces, jobs, dvdTitle);
         }
     }
