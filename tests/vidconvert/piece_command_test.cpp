@@ -78,7 +78,6 @@ TEST_P(PiecePlan, SplitsIntoWholeGroupsOfPictures) {
         EXPECT_EQ("/work/temp/title.m2v.piece" + std::to_string(i), pieces[i].path);
     }
     EXPECT_EQ(c.lastEnd, pieces.back().endFrame);
-    for (const auto& p : pieces) EXPECT_EQ(std::max(1, c.slots / static_cast<int>(pieces.size())), p.threads);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PiecePlan, testing::ValuesIn(kPlans),

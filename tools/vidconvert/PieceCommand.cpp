@@ -74,7 +74,6 @@ std::vector<VideoPiece> PlanPieces(const ConvertRequest& request, long long titl
         piece.firstFrame = first;
         piece.endFrame = first + pieceFrames;
         piece.path = piece.index == 0 ? video->path : video->path + ".piece" + std::to_string(piece.index);
-        piece.threads = std::max(1, static_cast<int>(slots / count));
         pieces.push_back(piece);
     }
     pieces.back().endFrame = request.length.empty() ? -1 : titleFrames;
@@ -105,10 +104,6 @@ std::vector<std::string> PieceArguments(const ConvertRequest& request, const Ffm
         seek.insert(seek.end(), {"-copyts", "-start_at_zero"});
         from.options.insert(from.options.begin(), seek.begin(), seek.end());
     }
-    // ffmpeg sizes its thread pools for the whole machine; side by side, each piece keeps
-    // to its share, so the pieces together do not fight over the cores.
-    const std::vector<std::string> threads = {"-threads", std::to_string(piece.threads)};
-    if (piece.threads > 0) from.options.insert(from.options.begin(), threads.begin(), threads.end());
     std::vector<std::string> args = FfmpegArguments(one, from);
 
     // The picture chain starts with the rate change; the piece's ticks are picked right
@@ -125,7 +120,6 @@ std::vector<std::string> PieceArguments(const ConvertRequest& request, const Ffm
 
     // Output options go before the output's "-f mpeg2video PATH".
     if (args.size() < 3 || *(args.end() - 3) != "-f") return {};
-    if (piece.threads > 0) args.insert(args.end() - 3, threads.begin(), threads.end());
     if (piece.index > 0) {
         // A piece after the first cannot know how full the decoder's buffer is when its
         // first picture is due: only that one picture period's worth at the peak rate is

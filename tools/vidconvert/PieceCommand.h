@@ -23,7 +23,6 @@ struct VideoPiece {
     long long firstFrame = 0;  // the title's pictures, counted from its start at the output rate
     long long endFrame = -1;   // one past the piece's last picture; -1: to the title's end
     std::string path;          // where the piece's stream is written
-    int threads = 0;           // ffmpeg's threads for decoding and for encoding; 0: its own choice
 };
 
 // The output rate as a number of pictures a second (25 or 30000/1001).
@@ -42,7 +41,7 @@ long long TitleFrames(const ConvertRequest& request, double sourceSeconds);
 // each but the last a whole number of groups of `gopLength` pictures. The first piece
 // writes `output` itself, the others files beside it. Empty when fewer than two pieces
 // would do. The last piece runs to the title's end, or stops at `titleFrames` when the
-// request has a length (-t). Each piece gets its share of the slots as its threads.
+// request has a length (-t).
 std::vector<VideoPiece> PlanPieces(const ConvertRequest& request, long long titleFrames, int slots,
                                    long long minPieceFrames);
 
