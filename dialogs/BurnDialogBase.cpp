@@ -115,7 +115,10 @@ void CBurnDialogBase::SetCdromValues(const wxArrayString& names) {
     m_drives->Append(names);
     m_drives->SetSelection(0);
     m_freeLabel->SetLabel(LangText(FREE_TEXT) + SizeText(m_worker ? m_worker->FreeBytes() : 0));
+    if (!m_running) m_burn->Enable(m_sizeKnown);
 }
+
+bool CBurnDialogBase::HasDrive() const { return !m_drives->GetValue().empty(); }
 
 void CBurnDialogBase::Tell(int text) { varn_ShowMessageBox(this, LangText(text), wxString(), wxOK); }
 
@@ -134,7 +137,8 @@ void CBurnDialogBase::TakeSource(const wxString& path, bool fromChooser) {
         m_sizeLabel->SetLabel(LangText(m_layout.sizeText) + LangText(SIZE_UNKNOWN_TEXT));
     }
     m_sizeLabel->SetSize(m_sizeLabel->GetBestSize());
-    m_burn->Enable(m_sizeKnown);
+    // Without a writer there is nothing to burn to.
+    m_burn->Enable(m_sizeKnown && HasDrive());
     if (!m_sizeKnown) Tell(SIZE_UNKNOWN_MESSAGE);
 }
 
@@ -146,6 +150,11 @@ void CBurnDialogBase::OnOpenTmp(wxCommandEvent&) {
 
 void CBurnDialogBase::OnBurn(wxCommandEvent&) {
     if (m_running || !m_worker) return;
+    // With no writer listed a disc wait could never end.
+    if (!HasDrive()) {
+        Tell(CDVDCopyWorker::NO_WRITER);
+        return;
+    }
     const wxString path = m_path->GetValue();
     if (path != m_acceptedPath) {
         // The field was edited after the choice: what it names now is checked and
@@ -164,6 +173,11 @@ void CBurnDialogBase::OnBurn(wxCommandEvent&) {
     std::string volume;
     if (!VolumeName(&volume)) return;
     m_worker->sourcePath = std::string(path.utf8_str());
+    // The burn goes to the drive this dialog shows.
+    if (!m_worker->SetDstInfo(0, m_drives->GetValue().utf8_str())) {
+        Tell(CDVDCopyWorker::NO_WRITER);
+        return;
+    }
     if (!m_worker->RefreshDVDDstAsyn(true, true) && !m_worker->CreateWaitDialog(true)) {
         Leave();
         return;

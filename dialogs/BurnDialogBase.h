@@ -119,6 +119,8 @@ protected:
 
 private:
     void TakeSource(const wxString& path, bool fromChooser);
+    // Whether the drive list shows a writer.
+    bool HasDrive() const;
     void Leave();
     void Tell(int text);
 

@@ -5,7 +5,7 @@
 
 #include "AutoTools.h"
 #include "CusterEvent.h"
-#include "DVDCopyConfig.h"
+#include "Language.h"
 #include "DVDCopyWorker.h"
 #include "DiscDestination.h"
 #include "ProgressDialog.h"
@@ -14,10 +14,22 @@
 namespace {
 // How often the waits look at their answer and at the stop flag.
 constexpr auto kPoll = std::chrono::milliseconds(100);
+
+CDVDGenerateThread::FolderMeasure& Measure() {
+    static CDVDGenerateThread::FolderMeasure measure;
+    return measure;
+}
+
 }  // namespace
 
+CDVDGenerateThread::FolderMeasure CDVDGenerateThread::SetFolderMeasure(FolderMeasure measure) {
+    FolderMeasure previous = std::move(Measure());
+    Measure() = std::move(measure);
+    return previous;
+}
+
 CDVDGenerateThread::CDVDGenerateThread(CProgressDialog* dialog, CDVDCopyWorker* worker)
-    : wxThread(wxTHREAD_JOINABLE), m_dialog(dialog), m_worker(worker) {}
+    : wxThread(wxTHREAD_JOINABLE), m_dialog(dialog), m_worker(worker), m_destination(worker->DestinationType()) {}
 
 CDVDGenerateThread::~CDVDGenerateThread() = default;
 
@@ -39,7 +51,7 @@ wxThread::ExitCode CDVDGenerateThread::Entry() {
 }
 
 void CDVDGenerateThread::RunJob() {
-    const int destination = m_worker->DestinationType();
+    const int destination = m_destination;
     m_project->SetBurnPercent(destination == DEST_FOLDER ? 0 : 30);
     m_burnStarted = 0;
     if (m_project->Generate(m_dialog->Sink(), nullptr) != 0) {
@@ -52,8 +64,14 @@ void CDVDGenerateThread::RunJob() {
     }
     if (destination == DEST_DRIVE) {
         uint64_t bytes = 0;
-        const std::string dvdFolder = CDVDCopyConfig::g_config.GetDvdDirectory();
-        if (AutoGetPathSize(dvdFolder.c_str(), &bytes) != 0) bytes = 0;
+        const char* dvdFolder = m_project->DvdFolder().c_str();
+        const int measured = Measure() ? Measure()(dvdFolder, &bytes) : AutoGetPathSize(dvdFolder, &bytes);
+        if (measured != 0) {
+            // A size of 0 would let any disc pass the check: without a size nothing is burnt.
+            if (!m_stop)
+                m_dialog->CallAfter([dialog = m_dialog] { dialog->OnFail(LangText(SIZE_UNKNOWN_TEXT)); });
+            return;
+        }
         m_worker->jobSize = bytes;
         if (WaitForDisc() != DISC_GO_ON) {
             if (!m_stop) m_dialog->CallAfter([dialog = m_dialog] { dialog->OnFail(); });

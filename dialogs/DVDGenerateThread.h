@@ -7,6 +7,8 @@
 // Joinable and run once. The dialog owns it, stops it with StopThread and deletes it
 // after it has ended.
 #include <atomic>
+#include <cstdint>
+#include <functional>
 
 #include <wx/thread.h>
 
@@ -17,7 +19,17 @@ class dvdSimpleProject;
 class CDVDGenerateThread : public wxThread {
 public:
     enum { DISC_PENDING = 0, DISC_GO_ON = 1, DISC_GIVE_UP = -1 };
+    // The reason a drive job stops before its disc: the built DVD folder's size is unknown.
+    static constexpr int SIZE_UNKNOWN_TEXT = 30263;
 
+    // How a drive job measures its DVD folder: 0 with the bytes, else unknown. Tests put a
+    // failing one in; an empty function restores the real measurement. Set it while no
+    // job runs; returns the previous one.
+    using FolderMeasure = std::function<int(const char* folder, uint64_t* bytes)>;
+    static FolderMeasure SetFolderMeasure(FolderMeasure measure);
+
+    // Main thread: the job goes to the worker's destination as it is now (a folder, an
+    // image file or a drive); later changes of the worker do not move it.
     CDVDGenerateThread(CProgressDialog* dialog, CDVDCopyWorker* worker);
     ~CDVDGenerateThread() override;
 
@@ -54,6 +66,7 @@ private:
     std::atomic<int> m_discAnswer{DISC_PENDING};
     CProgressDialog* m_dialog;
     CDVDCopyWorker* m_worker;
+    const int m_destination;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_burnStarted{0};
     std::atomic<bool> m_running{false};

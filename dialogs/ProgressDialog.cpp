@@ -104,7 +104,8 @@ void CProgressDialog::Init_Contorl() {
 }
 
 void CProgressDialog::ChooseBurnTexts() {
-    switch (m_worker->DestinationType()) {
+    m_destinationType = m_worker->DestinationType();
+    switch (m_destinationType) {
     case DEST_DRIVE:
         m_firstPhase = LangText(30124);
         m_middlePhase = LangText(30125);

@@ -31,6 +31,7 @@ public:
     enum { ID_DIALOG = 10091, ID_NEXT_DISC = 10092, ID_EXIT = 10093, ID_TIMER = 10094 };
     static constexpr int TIMER_MS = 200;
     static constexpr int TICKS_PER_SECOND = 5;
+    static constexpr int IMAGE_WRITE_FAILED = 30261;
 
     CProgressDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                     const wxSize& size, long style, CDVDCopyWorker* worker);
@@ -52,8 +53,9 @@ public:
 
     // Generation thread: asks the main thread to wait for a fitting disc.
     void WaitDialog();
-    // The failed state; main thread (the generation thread gets here through CallAfter).
-    void OnFail();
+    // The failed state, with the reason when one is known; main thread (the generation
+    // thread gets here through CallAfter).
+    void OnFail(const wxString& reason = wxString());
 
     IdvdGenerateSink* Sink() { return m_sink.get(); }
     CDVDGenerateThread* GenerateThread() const { return m_thread; }
@@ -109,6 +111,7 @@ private:
     wxButton* m_nextDisc = nullptr;
     wxButton* m_exit = nullptr;
     CDVDCopyWorker* m_worker;
+    int m_destinationType = 0;  // the job's destination, as the worker had it at the layout
     bool m_running = false;
     wxTimer* m_timer = nullptr;
     wxString m_firstPhase, m_middlePhase, m_finalPhase;

@@ -80,6 +80,12 @@ void CProgressDialog::OnProcMsgBurn(wxCusterEvent& event) {
     m_task->SetLabel(m_middlePhase);
     m_subTask->SetLabel(value == 1 ? m_firstPhase : value <= 97 ? m_middlePhase : m_finalPhase);
     if (value < 0) {
+        // Another disc only helps a disc that failed; an image file that could not be
+        // written ends the job.
+        if (m_destinationType != DEST_DRIVE) {
+            OnFail(LangText(IMAGE_WRITE_FAILED));
+            return;
+        }
         if (varn_ShowMessageBox(this, LangText(30165), wxString(), wxYES_NO) == wxID_YES) {
             wxCommandEvent next;
             OnNextDisk(next);
@@ -109,7 +115,7 @@ void CProgressDialog::ShowFinished() {
     m_overall->SetValue(100);
     m_finished = true;
     m_failed = false;
-    if (m_worker->DestinationType() == DEST_DRIVE) m_nextDisc->Enable(true);
+    if (m_destinationType == DEST_DRIVE) m_nextDisc->Enable(true);
     m_message->SetLabel(LangText(30121));
     Refresh();
     m_running = false;
@@ -142,8 +148,9 @@ void CProgressDialog::OnNextDisk(wxCommandEvent&) {
     m_worker->StartBurnProcess(name, m_project ? m_project->DvdFolder().c_str() : "");
 }
 
-void CProgressDialog::OnFail() {
+void CProgressDialog::OnFail(const wxString& reason) {
     m_message->SetLabel(LangText(30122));
+    if (!reason.empty()) m_subTask->SetLabel(reason);
     m_running = false;
     m_timer->Stop();
     // A short pause, so the last step's texts can be read before the failure shows.

@@ -37,6 +37,9 @@ public:
     static constexpr int STATUS_TOO_SMALL = 30156;
     static constexpr int ASK_NO_DISC = 30167;
     static constexpr int DUAL_LAYER_MISMATCH = 30175;
+    // No writer is listed: a burn to a disc is refused at once rather than waiting for a
+    // disc that no drive could take.
+    static constexpr int NO_WRITER = 30260;
 
     static constexpr size_t DESTINATION_PATH_SIZE = 100;
     static constexpr int DRIVE_LIST_ATTEMPTS = 3;

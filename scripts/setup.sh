@@ -19,6 +19,7 @@ PACKAGES=(
   ffmpeg mjpegtools dvdauthor m2vrequantiser genisoimage xdg-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick lsdvd valgrind
+  openbox  # a window manager, for tests and screenshots that look at the window as users see it
   bsdextrautils  # column, for the benchmark table
 )
 

@@ -240,6 +240,7 @@ public:
     wxArrayString m_destinationEntries;
     int m_destinationMode = DST_DRIVE;
     int m_chosenDriveIndex = 0;
+    wxString m_shownDestination;  // the list's text as the last choice or refresh left it
     bool m_pathEntry = false;
     bool m_singleLayer = true;
     // The listed drives' display names and device names, in list order.
@@ -362,13 +363,22 @@ protected:
 
 private:
     // ---- destination and burn helpers (MainDialogDestination.cpp, MainDialogBurn.cpp) ------
-    void FolderChoice();
-    void ImageChoice();
+    // True when a path was chosen and put at the head of the list.
+    bool FolderChoice();
+    bool ImageChoice();
     // A refused path (too long for the disc worker, or unusable) has been told to the user.
     bool DestinationFits(const wxString& path);
     void PutPathEntry(const wxString& path, int mode);
-    // Hands the list's text to the disc worker as the destination.
-    void PassDestination();
+    // Shows again what the list showed before a choice that was cancelled (nothing when
+    // nothing was shown).
+    void RestoreShownDestination();
+    // The disc worker's destination kind (0 drive, 1 folder, 2 image file) for the list's
+    // text in the current destination mode.
+    int DestinationKind() const;
+    // Hands the list's text to the disc worker as the destination; false when it names
+    // nothing the worker can take (no such drive listed, a path too long). With `tell`
+    // the user is told why.
+    bool PassDestination(bool tell = false);
     // Asks until the volume of `folder` has room for twice the job; false when given up.
     bool HasRoomFor(const std::string& folder);
     // Puts the listed titles into the project; false (after a message) when one is gone.

@@ -17,6 +17,7 @@
 #include "Language.h"
 #include "ListDataTile.h"
 #include "MessageBox.h"
+#include "PreferencesSettings.h"
 #include "ProgressDialog.h"
 #include "TmpFolderWarnDialog.h"
 
@@ -72,6 +73,9 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
     if (m_titleList->GetCount() == 0) return Tell(this, 30110);
     const wxString destination = m_comboDst->GetValue();
     if (destination.empty()) return Tell(this, 30171);
+    // The job goes where the list says: a burn dialog's disc check makes the worker's
+    // destination a drive, whatever the window chose.
+    if (!PassDestination(true)) return;
 
     const std::string dvdFolder = CDVDCopyConfig::g_config.GetDvdDirectory();
     m_discWorker->jobSize = static_cast<uint64_t>(m_totalSize * 1073741824.0 / 1000.0);
@@ -90,6 +94,8 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
         }
     }
     if (!HasRoomFor(dvdFolder.substr(0, dvdFolder.size() - 1))) return;
+    // The questions on the way ran event loops; the job takes the list's choice as it is now.
+    if (!PassDestination(true)) return;
 
     SetParameters();
     m_project.DeleteAllVideo();
@@ -133,9 +139,8 @@ void CMainDialog::SetParameters() {
     m_project.SetCmdFolder((app + "/Contents/MacOS").c_str());
     // A folder destination (chosen now, or again from the list) is built in place; a disc
     // or an image is built in the temporary DVD folder first.
-    const std::string dvdFolder = m_discWorker->DestinationType() == DEST_FOLDER
-                                      ? std::string(m_discWorker->Destination())
-                                      : CDVDCopyConfig::g_config.GetDvdDirectory();
+    const std::string dvdFolder = DestinationKind() == 1 ? Utf8(m_comboDst->GetValue())
+                                                         : CDVDCopyConfig::g_config.GetDvdDirectory();
     m_project.SetDvdFolder(dvdFolder.c_str());
     m_project.SetTempFolder(CDVDCopyConfig::g_config.GetVidconvertDirectory().c_str());
     const wxString name = m_textDvdName->GetValue();
@@ -156,7 +161,9 @@ void CMainDialog::SetParameters() {
         m_project.m_hasMenu = false;
     }
 
-    m_project.m_chapterMinutes = NumberSetting("addchapter") == 1 ? static_cast<int>(NumberSetting("chapterminutes")) : 0;
+    // The interval the preferences show is the one built (an empty or unusable setting
+    // shows as the field's lowest value).
+    m_project.m_chapterMinutes = NumberSetting("addchapter") == 1 ? ChapterMinutesStart(Setting("chapterminutes")) : 0;
     m_project.m_skipMenu = NumberSetting("skipmenu") == 1;
     m_project.m_videoFormat = Setting("videoformat") == "NTSC" ? NTSC : PAL;
     const wxString quality = Setting("videoquality");

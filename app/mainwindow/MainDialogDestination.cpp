@@ -24,6 +24,8 @@ constexpr int kFolderEntryText = 30015;
 constexpr int kImageEntryText = 30016;
 constexpr int kNoAccessText = 30129;
 constexpr int kPathTooLongText = 30190;
+constexpr int kFolderNotMadeText = 30192;
+constexpr int kNameWithSlashText = 30262;
 
 std::string Field(const char* text, size_t width) { return std::string(text, strnlen(text, width)); }
 
@@ -80,9 +82,13 @@ void CMainDialog::OnProcMsgCdromInfo(wxCusterEvent&) {
 
     if (keepPath) {
         m_comboDst->SetSelection(0);
+        m_shownDestination = m_comboDst->GetValue();
         return;
     }
-    if (m_listedDrives.empty()) return;
+    if (m_listedDrives.empty()) {
+        m_shownDestination = m_comboDst->GetValue();
+        return;
+    }
     // The drive shown stays chosen while it is still there; otherwise the first one.
     size_t chosen = 0;
     for (size_t i = 0; i < m_listedDrives.size(); ++i)
@@ -92,6 +98,7 @@ void CMainDialog::OnProcMsgCdromInfo(wxCusterEvent&) {
     m_comboDst->SetSelection(static_cast<int>(chosen));
     m_destinationMode = DST_DRIVE;
     m_chosenDriveIndex = static_cast<int>(chosen);
+    m_shownDestination = m_comboDst->GetValue();
 }
 
 // An open burn-folder or burn-image dialog lists the drives as they are now; a refresh
@@ -110,19 +117,33 @@ void CMainDialog::SelectDis(wxCommandEvent&) {
     const wxString entry = m_destinationEntries[sel];
     const bool folderEntry = entry == LangText(kFolderEntryText);
     const bool imageEntry = entry == LangText(kImageEntryText);
-    if (sel != 0) {
-        if (!folderEntry && !imageEntry) {
-            m_destinationMode = DST_DRIVE;
-            m_chosenDriveIndex = sel;
-        }
-    } else {
-        m_destinationMode = m_comboDst->GetValue().StartsWith("/") ? DST_PATH_ENTRY : DST_DRIVE;
+    if (folderEntry || imageEntry) {
+        // The folder or image entry is no destination of its own (with no drive listed it
+        // is the list's first entry): the destination changes only when a path is chosen,
+        // and a cancelled choice shows again what was shown before.
+        const bool chosen = folderEntry ? FolderChoice() : ImageChoice();
+        if (!chosen) RestoreShownDestination();
+    } else if (sel == 0 && entry.StartsWith("/")) {
+        m_destinationMode = DST_PATH_ENTRY;
         m_chosenDriveIndex = 0;
+    } else {
+        m_destinationMode = DST_DRIVE;
+        m_chosenDriveIndex = sel;
     }
-    if (folderEntry) FolderChoice();
-    if (imageEntry) ImageChoice();
     m_fullRepaint = true;
     PassDestination();
+    m_shownDestination = m_comboDst->GetValue();
+}
+
+void CMainDialog::RestoreShownDestination() {
+    const int index = m_shownDestination.empty() ? wxNOT_FOUND : m_destinationEntries.Index(m_shownDestination);
+    if (index != wxNOT_FOUND) {
+        m_comboDst->SetSelection(index);
+        return;
+    }
+    // A read-only list takes no text of its own; filled anew it shows none.
+    m_comboDst->Clear();
+    m_comboDst->Append(m_destinationEntries);
 }
 
 bool CMainDialog::DestinationFits(const wxString& path) {
@@ -131,19 +152,21 @@ bool CMainDialog::DestinationFits(const wxString& path) {
     return false;
 }
 
-void CMainDialog::FolderChoice() {
+bool CMainDialog::FolderChoice() {
+    const wxString name = m_textDvdName->GetValue();
+    // The DVD name becomes one folder's name: a "/" would ask for folders below it that
+    // nobody chose.
+    if (name.Contains("/")) {
+        varn_ShowMessageBox(this, LangText(kNameWithSlashText), wxEmptyString, wxOK);
+        return false;
+    }
     for (;;) {
         const wxString folder = AskDestinationFolder(LangText(30111));
-        if (folder.empty()) {
-            if (m_chosenDriveIndex < static_cast<int>(m_destinationEntries.size()))
-                m_comboDst->SetSelection(m_chosenDriveIndex);
-            return;
-        }
+        if (folder.empty()) return false;
         if (!FolderUsable(folder)) {
             ShowNoAccess(this);
             continue;
         }
-        const wxString name = m_textDvdName->GetValue();
         wxString target;
         if (name.empty()) {
             target = folder + "/" + wxDateTime::Today().Format("%Y%m%d");
@@ -156,20 +179,19 @@ void CMainDialog::FolderChoice() {
                 varn_ShowMessageBox(this, LangText(30112), wxEmptyString, wxYES_NO) != wxID_YES)
                 continue;
         }
-        if (!IsFolder(target)) mkdir(target.fn_str(), 0777);
+        if (!IsFolder(target) && mkdir(target.fn_str(), 0777) != 0 && !IsFolder(target)) {
+            varn_ShowMessageBox(this, LangText(kFolderNotMadeText), wxEmptyString, wxOK);
+            continue;
+        }
         PutPathEntry(target, DST_FOLDER);
-        return;
+        return true;
     }
 }
 
-void CMainDialog::ImageChoice() {
+bool CMainDialog::ImageChoice() {
     for (;;) {
         const wxString chosen = AskImageFile(m_textDvdName->GetValue());
-        if (chosen.empty()) {
-            if (m_chosenDriveIndex < static_cast<int>(m_destinationEntries.size()))
-                m_comboDst->SetSelection(m_chosenDriveIndex);
-            return;
-        }
+        if (chosen.empty()) return false;
         // The save dialog may already have added the ending; a second one would only
         // hide the name the user typed.
         const wxString file = chosen.Lower().EndsWith(".iso") ? chosen : chosen + ".iso";
@@ -181,7 +203,7 @@ void CMainDialog::ImageChoice() {
         if (wxFileExists(file) && varn_ShowMessageBox(this, LangText(30113), wxEmptyString, wxYES_NO) != wxID_YES)
             continue;
         PutPathEntry(file, DST_IMAGE);
-        return;
+        return true;
     }
 }
 
@@ -202,18 +224,29 @@ void CMainDialog::PutPathEntry(const wxString& path, int mode) {
 // passed on once, by the selection handler, from the text it leaves.
 void CMainDialog::OnDstChange(wxCommandEvent&) {}
 
-void CMainDialog::PassDestination() {
+int CMainDialog::DestinationKind() const {
+    switch (m_destinationMode) {
+    case DST_FOLDER: return 1;
+    case DST_IMAGE: return 2;
+    case DST_PATH_ENTRY: return m_comboDst->GetValue().Contains(".iso") ? 2 : 1;
+    default: return 0;
+    }
+}
+
+bool CMainDialog::PassDestination(bool tell) {
     const wxString text = m_comboDst->GetValue();
-    if (text.empty()) return;
-    int kind = m_destinationMode;
-    if (m_destinationMode == DST_PATH_ENTRY) kind = text.Contains(".iso") ? 2 : 1;
+    if (text.empty()) return false;
+    const int kind = DestinationKind();
     if (kind == 0) {
         // Only a drive of the list is ever taken, by its device name.
         for (const auto& drive : m_listedDrives)
-            if (drive.first == text) m_discWorker->SetDstInfo(0, drive.second.c_str());
-        return;
+            if (drive.first == text && m_discWorker->SetDstInfo(0, drive.second.c_str())) return true;
+        if (tell) varn_ShowMessageBox(this, LangText(CDVDCopyWorker::NO_WRITER), wxEmptyString, wxOK);
+        return false;
     }
-    m_discWorker->SetDstInfo(kind, text.utf8_str());
+    if (m_discWorker->SetDstInfo(kind, text.utf8_str())) return true;
+    if (tell) DestinationFits(text);
+    return false;
 }
 
 void CMainDialog::SelectSize(wxCommandEvent&) {
@@ -235,6 +268,7 @@ void CMainDialog::RefreshDst() {
     m_comboDst->Append(m_destinationEntries);
     PassDrivesToBurnDialogs();
     if (keepPath) m_comboDst->SetSelection(0);
+    m_shownDestination = m_comboDst->GetValue();
     m_discWorker->StartCdrmInfo();
     m_discWorker->accepted = false;
     m_discWorker->fromWaitDialog = false;

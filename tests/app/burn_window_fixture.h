@@ -27,6 +27,7 @@
 #include "MessageBox.h"
 #include "ProgressDialog.h"
 #include "VarnListCtrl.h"
+#include "WaitDlg.h"
 #include "main_window_fixture.h"
 #include "media_fixtures.h"
 
@@ -78,16 +79,22 @@ private:
 };
 
 // Records every modal dialog (class and message) and answers message boxes from a
-// script (No once it has run out); other dialogs are shown and run as they are.
+// script (No once it has run out); the wait-for-disc dialog is given up at once (and
+// counted); other dialogs are shown and run as they are.
 class BoxAnswers : public wxModalDialogHook {
 public:
     BoxAnswers() { Register(); }
     ~BoxAnswers() override { Unregister(); }
     std::deque<int> script;
     std::vector<wxString> classes, texts;
+    int discWaits = 0;
 
 protected:
     int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<CWaitDlg*>(dialog)) {
+            ++discWaits;
+            return -1;
+        }
         classes.push_back(dialog->GetClassInfo()->GetClassName());
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
         texts.push_back(box ? box->GetMessage() : wxString());
@@ -113,13 +120,14 @@ public:
         finished = dialog->Finished();
         failed = dialog->Failed();
         message = dialog->MessageLabel()->GetLabel();
+        reason = dialog->SubTaskLabel()->GetLabel();
         Stop();
         wxCommandEvent exit(wxEVT_BUTTON, CProgressDialog::ID_EXIT);
         dialog->GetEventHandler()->ProcessEvent(exit);
     }
     std::function<bool(CProgressDialog*)> onTick;  // true: handled, skip the rest
     bool finished = false, failed = false;
-    wxString message;
+    wxString message, reason;
 
 private:
     CMainDialog* m_window;
