@@ -192,3 +192,19 @@ TEST_F(BurnWindowTest, AnOpenBurnDialogListsTheDrivesOfEveryRefresh) {
     window->m_burnFolderDialog->Destroy();
     window->m_burnFolderDialog = nullptr;
 }
+
+TEST_F(BurnWindowTest, ADvdNameWithASlashIsRefusedBeforeAnyFolderIsMade) {
+    Drives(kReaderThenWriter);
+    BurnWindow* window = OpenWindow();
+    std::filesystem::create_directories(work.file("out"));
+    window->m_textDvdName->SetValue("Summer/Winter");
+    window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
+    Choose(window, FolderEntry(window));
+    EXPECT_EQ(0, window->folderAsks) << "refused at once, before the chooser";
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_EQ(MessageBoxText(LangText(30262)), boxes.texts[0]);
+    EXPECT_TRUE(std::filesystem::is_empty(work.file("out")));
+    EXPECT_EQ("Sim Writer", window->m_comboDst->GetValue()) << "the drive shown before stays";
+    EXPECT_EQ(DST_DRIVE, window->m_destinationMode);
+    EXPECT_STREQ("w1", window->m_discWorker->Destination());
+}
