@@ -149,8 +149,9 @@ void CProgressDialog::OnNextDisk(wxCommandEvent&) {
 }
 
 void CProgressDialog::OnFail(const wxString& reason) {
-    m_message->SetLabel(LangText(30122));
-    if (!reason.empty()) m_subTask->SetLabel(reason);
+    // The reason, when known, says more than the bare failure; it may take more lines.
+    m_message->SetLabel(reason.empty() ? LangText(30122) : reason);
+    m_message->Wrap(m_message->GetSize().x);
     m_running = false;
     m_timer->Stop();
     // A short pause, so the last step's texts can be read before the failure shows.

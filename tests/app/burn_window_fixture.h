@@ -120,14 +120,13 @@ public:
         finished = dialog->Finished();
         failed = dialog->Failed();
         message = dialog->MessageLabel()->GetLabel();
-        reason = dialog->SubTaskLabel()->GetLabel();
         Stop();
         wxCommandEvent exit(wxEVT_BUTTON, CProgressDialog::ID_EXIT);
         dialog->GetEventHandler()->ProcessEvent(exit);
     }
     std::function<bool(CProgressDialog*)> onTick;  // true: handled, skip the rest
     bool finished = false, failed = false;
-    wxString message, reason;
+    wxString message;
 
 private:
     CMainDialog* m_window;

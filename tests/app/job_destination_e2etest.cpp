@@ -246,7 +246,11 @@ TEST_P(JobDestinations, BurnGoesWhereTheWindowSays) {
         break;
     case kFailed:
         EXPECT_TRUE(watcher.failed);
-        EXPECT_EQ(LangText(s.refusal), watcher.reason);
+        {
+            wxString shown = watcher.message;
+            shown.Replace("\n", " ");
+            EXPECT_EQ(LangText(s.refusal), shown);
+        }
         EXPECT_FALSE(folderBuilt || imageWritten);
         break;
     }
