@@ -8,6 +8,7 @@
 
 #include "CusterEvent.h"
 #include "DVDCopyWorker.h"
+#include "DVDGenerateThread.h"
 #include "DiscDestination.h"
 #include "ProgressDialog.h"
 #include "VarnGauge.h"
@@ -151,6 +152,27 @@ TEST_F(ProgressDialogTest, AFailedBurnOffersAnotherDiscAndNoGivesTheFailedState)
     EXPECT_FALSE(dialog->IsRunning());
     EXPECT_EQ(Text(30122), dialog->MessageLabel()->GetLabel());
     EXPECT_EQ(Text(30067), dialog->ExitButton()->GetLabel());
+}
+
+// Another disc only helps a disc: an image file that could not be written ends the job,
+// with the reason in the message lines.
+TEST_F(ProgressDialogTest, AFailedImageWriteEndsTheJobWithItsReasonAndNoQuestion) {
+    Open(kIso);
+    dialog->Show();
+    Burn(-1);
+    EXPECT_TRUE(modal.texts.empty()) << "no question about another disc";
+    EXPECT_TRUE(dialog->Failed());
+    EXPECT_FALSE(dialog->IsRunning());
+    EXPECT_FALSE(dialog->NextDiscButton()->IsEnabled());
+    wxString shown = dialog->MessageLabel()->GetLabel();
+    shown.Replace("\n", " ");
+    EXPECT_EQ(Text(CProgressDialog::IMAGE_WRITE_FAILED), shown);
+    // A longer reason is wrapped into the message lines' width.
+    dialog->OnFail(Text(CDVDGenerateThread::SIZE_UNKNOWN_TEXT));
+    Pump();
+    const wxStaticText* message = dialog->MessageLabel();
+    for (const wxString& line : wxSplit(message->GetLabel(), '\n'))
+        EXPECT_LE(message->GetTextExtent(line).x, message->GetSize().x) << line;
 }
 
 TEST_F(ProgressDialogTest, ElapsedTimeAdvancesEveryFifthTickWithoutWrappingHours) {
