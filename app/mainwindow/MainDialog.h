@@ -115,8 +115,8 @@ public:
     struct AddOutcome {
         int added = 0;
         bool limitReached = false;
-        wxArrayString failed;
-        wxArrayString notAdded;
+        wxArrayString failed;    // one line per file that could not be added: its name and why
+        wxArrayString notAdded;  // the paths left over once the limit was reached
     };
     // Probes each path into a row, in order, and repaints the window at once.
     AddOutcome AddTitles(const wxArrayString& paths);

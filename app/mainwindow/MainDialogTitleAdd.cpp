@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <wx/dirdlg.h>
 #include <wx/dir.h>
 #include <wx/evtloop.h>
@@ -107,14 +109,46 @@ static wxBitmap RowThumbnail(const TitleFile* title, int width, int height, cons
     return wxBitmap(picture);
 }
 
+// The name of the chosen file as it is on disk. The toolkit reads a name that is not
+// valid UTF-8 either with its stray bytes kept apart (its file-name conversion gives them
+// back) or, where that conversion is not set up, as Latin-1, one character a byte. When
+// the UTF-8 form names nothing, one of those may; opening the title then says what is
+// wrong with the name.
+static std::string NameOnDisk(const wxString& path) {
+    const std::string utf8 = path.utf8_string();
+    struct stat st;
+    if (::stat(utf8.c_str(), &st) == 0) return utf8;
+    const wxCharBuffer converted = path.fn_str();
+    if (converted.data() && ::stat(converted.data(), &st) == 0) return converted.data();
+    std::string bytes;
+    for (const wxUniChar c : path) {
+        if (c.GetValue() == 0 || c.GetValue() > 0xFF) return utf8;
+        bytes += static_cast<char>(c.GetValue());
+    }
+    return ::stat(bytes.c_str(), &st) == 0 ? bytes : utf8;
+}
+
+// The message list's line for a file that could not be added: its name and why.
+static wxString RefusalLine(const wxString& path, TitleRefusal why) {
+    unsigned long text = 0x7652;  // nothing could be read
+    switch (why) {
+        case TitleRefusal::NotAFile: text = 0x7650; break;
+        case TitleRefusal::NameNotUtf8: text = 0x7651; break;
+        case TitleRefusal::NoVideo: text = 0x7653; break;
+        case TitleRefusal::None:
+        case TitleRefusal::Unreadable: break;
+    }
+    return LangFormat(Text(text), path);
+}
+
 // Opening a title runs the probe program and decodes a first picture, which can take
 // seconds for a long or slow file: it runs beside the event loop, which meanwhile handles
 // only the window's own events (painting, answering the desktop), so the window never
 // freezes and no command can start inside the add.
-static TitleFile* OpenTitleWhilePainting(const wxString& path) {
-    const std::string file(path.utf8_str());
+static TitleFile* OpenTitleWhilePainting(const wxString& path, TitleRefusal* why) {
+    const std::string file = NameOnDisk(path);
     std::future<TitleFile*> opened =
-        std::async(std::launch::async, [file] { return dvdSimpleProject::OpenTitle(file.c_str()); });
+        std::async(std::launch::async, [file, why] { return dvdSimpleProject::OpenTitle(file.c_str(), why); });
     while (opened.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
         if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
     return opened.get();
@@ -146,9 +180,10 @@ CMainDialog::AddOutcome CMainDialog::AddTitles(const wxArrayString& paths) {
         }
         if (progress) progress->Update(static_cast<int>(i), wxFileName(paths[i]).GetFullName());
 
-        TitleFile* title = OpenTitleWhilePainting(paths[i]);
+        TitleRefusal why = TitleRefusal::None;
+        TitleFile* title = OpenTitleWhilePainting(paths[i], &why);
         if (!title) {
-            outcome.failed.Add(paths[i]);
+            outcome.failed.Add(RefusalLine(paths[i], why));
             continue;
         }
         if (outcome.added >= kMaxTitlesPerCommand) {
@@ -161,7 +196,7 @@ CMainDialog::AddOutcome CMainDialog::AddTitles(const wxArrayString& paths) {
         const int image = thumbnail.IsOk() ? m_titleImages->Add(thumbnail) : -1;
         if (image < 0) {
             title->Release();
-            outcome.failed.Add(paths[i]);
+            outcome.failed.Add(RefusalLine(paths[i], TitleRefusal::Unreadable));
             continue;
         }
         const wxTreeItemId row = m_titleList->AppendItem(m_listRoot, wxEmptyString, -1, -1, nullptr);

@@ -1,5 +1,7 @@
 #include "MenuPageLayout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +11,7 @@
 namespace {
 
 const uint32_t WHITE = 0xFFFFFF;
+const uint32_t BLACK = 0x000000;
 // The video buttons' frames in the subpictures reach this far beyond the video.
 const int VIDEO_FRAME_MARGIN = 3;
 
@@ -19,6 +22,17 @@ CxImage KeyColourPicture(long width, long height) {
 }
 
 std::string Number(long n) { return std::to_string(n); }
+
+// Menu pages are encoded as 4:3 pictures whatever their frame size.
+double MenuPixelAspect(const CxImage& page) {
+    const double width = static_cast<double>(page.GetWidth()), height = static_cast<double>(page.GetHeight());
+    return width > 0 && height > 0 ? 4.0 / 3.0 * height / width : 0;
+}
+
+long EvenDown(double value) {
+    const long whole = static_cast<long>(std::floor(value));
+    return whole - (whole & 1);
+}
 
 void AddChainButton(xmlnode_t* pgc, int name, const char* command) {
     xmlnode_t* button = xmlnode_insert_tag(pgc, "button");
@@ -69,7 +83,11 @@ int MenuPageLayout::AddVideoButtons(const std::vector<TitleFile*>& titles, int f
             if (!title->enabled) continue;
             const KitRect video = {button->left + button->v_left, button->top + button->v_top,
                                    button->left + button->v_right, button->top + button->v_bottom};
-            encoder->AddVideo(title->path.c_str(), video.left, video.top, video.right, video.bottom,
+            // The title's picture keeps its shape inside the button; the rest of the
+            // button's picture area shows black bars.
+            const KitRect shown = FitPictureInButton(video, ShownPictureAspect(title->info), MenuPixelAspect(m_page));
+            m_page.FillSolid(BLACK, video);
+            encoder->AddVideo(title->path.c_str(), shown.left, shown.top, shown.right, shown.bottom,
                               title->menuVideoStart, title->menuVideoLength);
             const KitRect frame = {video.left - VIDEO_FRAME_MARGIN, video.top - VIDEO_FRAME_MARGIN,
                                    video.right + VIDEO_FRAME_MARGIN, video.bottom + VIDEO_FRAME_MARGIN};
@@ -113,6 +131,33 @@ bool MenuPageLayout::SaveSubpictures(const std::string& basePath, const std::str
     // The base keeps 8,8,8 everywhere and no alpha: spumux makes it transparent.
     const bool base = m_base.Save(basePath.c_str(), KIT_FORMAT_PNG);
     return base && highlight && select;
+}
+
+KitRect FitPictureInButton(const KitRect& box, double pictureAspect, double pixelAspect) {
+    const double width = static_cast<double>(box.right - box.left);
+    const double height = static_cast<double>(box.bottom - box.top);
+    if (pictureAspect <= 0 || pixelAspect <= 0 || width <= 0 || height <= 0) return box;
+    double fitWidth = width, fitHeight = height;
+    if (width * pixelAspect / height > pictureAspect)
+        fitWidth = height * pictureAspect / pixelAspect;  // bars left and right
+    else
+        fitHeight = width * pixelAspect / pictureAspect;  // bars above and below
+    KitRect fitted;
+    fitted.left = EvenDown(box.left + (width - fitWidth) / 2 + 1);
+    fitted.top = EvenDown(box.top + (height - fitHeight) / 2 + 1);
+    fitted.right = std::min(box.right, fitted.left + EvenDown(fitWidth + 1));
+    fitted.bottom = std::min(box.bottom, fitted.top + EvenDown(fitHeight + 1));
+    fitted.left = std::max(fitted.left, box.left);
+    fitted.top = std::max(fitted.top, box.top);
+    return fitted;
+}
+
+double ShownPictureAspect(const av_info_s& info) {
+    if (info.first_width <= 0 || info.first_height <= 0) return 0;
+    const double pixel = info.first_sar_num > 0 && info.first_sar_den > 0
+                             ? static_cast<double>(info.first_sar_num) / info.first_sar_den
+                             : 1.0;
+    return info.first_width * pixel / info.first_height;
 }
 
 bool MenuNavigationCommand(const char* action, int page, int pages, mstring& command) {

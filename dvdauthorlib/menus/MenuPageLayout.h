@@ -46,6 +46,14 @@ private:
     CxImage m_base, m_highlight, m_select;
 };
 
+// The part of a video button's rectangle that shows a title's picture at its own shape:
+// as large as fits, centred, with even edges (the frame's chroma is halved). `pictureAspect`
+// is the picture's shown width over its height, `pixelAspect` the width of one pixel of the
+// menu frame over its height; the whole rectangle when either is not above 0.
+KitRect FitPictureInButton(const KitRect& box, double pictureAspect, double pixelAspect);
+// A title's picture as shown: its width over its height, pixel shape counted; 0 unknown.
+double ShownPictureAspect(const av_info_s& info);
+
 // The command of a navigation button with `action` on page `page` (from 0) of `pages`:
 // "PLAY" plays the first title, "nextmenu", "premenu", "firstmenu" and "lastmenu" jump to
 // that page (exact names), any other action is the command as written, and none gives an

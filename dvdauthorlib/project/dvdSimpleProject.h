@@ -30,6 +30,15 @@ struct xmlnode_t;
 // 1 High, 2 Medium, 3 Low.
 enum _VIDEO_QUALITY : int { VIDEO_QUALITY_HIGH = 1, VIDEO_QUALITY_MEDIUM = 2, VIDEO_QUALITY_LOW = 3 };
 
+// Why a file could not be opened as a title.
+enum class TitleRefusal {
+    None,
+    NotAFile,    // missing, or a folder, a device or a pipe
+    NameNotUtf8, // the path is not valid UTF-8, which the build's scripts and tools need
+    Unreadable,  // the probe read no video from it: damaged, or of a kind it cannot read
+    NoVideo,     // it opens, but nothing in it moves: sound only, a picture, one picture
+};
+
 class dvdSimpleProject {
 public:
     // One converted part of a title: a whole title or one kept segment.
@@ -68,8 +77,9 @@ public:
     void SetBurnPercent(int percent);
 
     // --- titles ---------------------------------------------------------------------------
-    // A new title with one reference for the caller, or null. GUI thread.
-    static TitleFile* OpenTitle(const char* path);
+    // A new title with one reference for the caller, or null, with the reason in *why
+    // when it is given. GUI thread.
+    static TitleFile* OpenTitle(const char* path, TitleRefusal* why = nullptr);
     // Adds a reference and appends the title; returns its position.
     int AddTitle(TitleFile* title);
     void DeleteAllVideo();

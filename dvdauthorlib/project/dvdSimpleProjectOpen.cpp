@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <wx/image.h>
@@ -10,6 +11,7 @@
 #include "ProbeMeasure.h"
 #include "ProbeTool.h"
 #include "ProbeVerdicts.h"
+#include "TextConversion.h"
 #include "TitleFileTexts.h"
 #include "av_probe.h"
 #include "dvdSimpleProject.h"
@@ -19,13 +21,19 @@ namespace {
 // The probe tool's verdict comes first: a damaged file may crash the decoders or exhaust
 // memory, and only the child may pay for that. A refusal is remembered so that the
 // preview player never opens the file either.
-bool ProbeToolAcceptsTitle(const char* path) {
-    if (!g_pref) return false;
+ProbeVerdict ProbeToolVerdictOn(const char* path) {
+    if (!g_pref) return ProbeVerdict::Refused;
     const std::string tool = g_pref->GetAppDir().utf8_string() + "/Contents/MacOS/probethumb";
-    if (ProbeToolAccepts(tool.c_str(), path)) return true;
+    const ProbeVerdict verdict = RunProbeTool(tool.c_str(), path);
+    if (verdict == ProbeVerdict::Accepted) return verdict;
     printf("Run in : OpenTitle -- probethumb %s failed.\n", path);
     media_note_probe_refusal(path);
-    return false;
+    return verdict;
+}
+
+TitleFile* Refuse(TitleRefusal reason, TitleRefusal* why) {
+    if (why) *why = reason;
+    return nullptr;
 }
 
 // The title keeps its thumbnail as long as it is listed: a picture as large as a DVD frame
@@ -59,24 +67,34 @@ void MeasureGuessedLength(v2p_s* handle, const char* path) {
 
 }  // namespace
 
-TitleFile* dvdSimpleProject::OpenTitle(const char* path) {
-    if (!path) return nullptr;
+TitleFile* dvdSimpleProject::OpenTitle(const char* path, TitleRefusal* why) {
+    if (why) *why = TitleRefusal::None;
+    if (!path) return Refuse(TitleRefusal::NotAFile, why);
     // A FIFO or a device would block the read for ever; a folder is no video.
     if (!IsRegularFile(path)) {
         printf("Run in : OpenTitle -- %s is not a regular file.\n", path);
-        return nullptr;
+        return Refuse(TitleRefusal::NotAFile, why);
     }
-    if (!ProbeToolAcceptsTitle(path)) return nullptr;
+    // The path goes into the authoring script and the tools' command lines as UTF-8.
+    if (!platform::IsValidUTF8(path, std::strlen(path))) {
+        printf("Run in : OpenTitle -- the file name is not valid UTF-8.\n");
+        return Refuse(TitleRefusal::NameNotUtf8, why);
+    }
+    switch (ProbeToolVerdictOn(path)) {
+        case ProbeVerdict::Accepted: break;
+        case ProbeVerdict::NoVideo: return Refuse(TitleRefusal::NoVideo, why);
+        case ProbeVerdict::Refused: return Refuse(TitleRefusal::Unreadable, why);
+    }
     v2p_s* handle = v2p_open(path);
-    if (!handle) return nullptr;
+    if (!handle) return Refuse(TitleRefusal::Unreadable, why);
     if (handle->info.video_count <= 0) {
         v2p_close(handle);
-        return nullptr;
+        return Refuse(TitleRefusal::NoVideo, why);
     }
     unsigned char* rgb = nullptr;
     if (v2p_getbitmap(handle, &rgb) != 0) {
         v2p_close(handle);
-        return nullptr;
+        return Refuse(TitleRefusal::Unreadable, why);
     }
     MeasureGuessedLength(handle, path);
     auto* title = new TitleFile;

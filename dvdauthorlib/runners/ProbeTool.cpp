@@ -24,9 +24,12 @@ public:
     }
     void OnChildStdErrWrite(const wxString&) override {}
 
-    bool Succeeded() {
+    ProbeVerdict Verdict() {
         std::lock_guard<std::mutex> lock(m_lock);
-        return GetExitCode() == 0 && m_lines.size() == 1 && m_lines[0] == "success";
+        if (m_lines.size() != 1) return ProbeVerdict::Refused;
+        if (GetExitCode() == 0 && m_lines[0] == "success") return ProbeVerdict::Accepted;
+        if (GetExitCode() == 1 && m_lines[0] == "novideo") return ProbeVerdict::NoVideo;
+        return ProbeVerdict::Refused;
     }
 
 private:
@@ -42,19 +45,23 @@ bool IsRegularFile(const char* path) {
 }
 
 bool ProbeToolAccepts(const char* tool, const char* path, int timeLimitMs) {
-    if (!tool || !path) return false;
+    return RunProbeTool(tool, path, timeLimitMs) == ProbeVerdict::Accepted;
+}
+
+ProbeVerdict RunProbeTool(const char* tool, const char* path, int timeLimitMs) {
+    if (!tool || !path) return ProbeVerdict::Refused;
     ProbeRun run;
     if (!run.StartChildProcess(wxString::FromUTF8(QuoteCommandWord(tool) + " " + QuoteCommandWord(path)),
                                wxString()))
-        return false;
+        return ProbeVerdict::Refused;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
     while (run.IsChildRunning()) {
         if (std::chrono::steady_clock::now() >= deadline) {
             run.TerminateChildProcess();
             while (run.IsChildRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            return false;
+            return ProbeVerdict::Refused;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return run.Succeeded();
+    return run.Verdict();
 }

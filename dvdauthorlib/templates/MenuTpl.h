@@ -18,6 +18,7 @@
 #include "VideoTypes.h"
 #include "myStrings.h"
 
+class CEffectText;
 class CxImage;
 class IMemFileSystem;
 class wxImage;
@@ -25,6 +26,12 @@ struct KitRect;
 struct xmlnode_t;
 
 typedef int dvdMenuDrawType;
+
+// The smallest size a menu title is made to fit at; a longer text stays at this size.
+constexpr int kSmallestTitlePoints = 8;
+// Sets `text`'s font to the largest size up to `chosenPoints` (at least the smallest)
+// whose rendering is at most `widthLimit` pixels wide, and returns that size.
+int FitTitleFontSize(CEffectText& text, int chosenPoints, int widthLimit);
 
 class CMenuTpl {
 public:
@@ -65,8 +72,8 @@ public:
     // Background, title, decorations, video buttons and navigation buttons into the
     // page picture.
     void Redraw();
-    // The title into `target`, a picture of page size; nothing without a title text or
-    // without the effect "shadow".
+    // The title into `target`, a picture of page size, within the page's safe width (nine
+    // tenths); nothing without a title text or without the effect "shadow".
     void drawTitle(CxImage* target);
     // Every decoration, DRAW_TYPE_PICTURE, into `target`.
     void drawItems(CxImage* target);

@@ -1,4 +1,5 @@
 // Drawing a template's page, title and decorations.
+#include <algorithm>
 #include <cstring>
 
 #include "CxImage.h"
@@ -20,12 +21,29 @@ void CMenuTpl::Redraw() {
     for (CMenuTplItemImgBt* button : m_navButtons) button->Draw(m_page, DRAW_TYPE_PICTURE);
 }
 
+int FitTitleFontSize(CEffectText& text, int chosenPoints, int widthLimit) {
+    int points = std::max(chosenPoints, kSmallestTitlePoints);
+    for (;;) {
+        text.SetFontHeight(points);
+        int width = 0;
+        if (!text.GetSize(&width, nullptr, nullptr) || width <= widthLimit || points <= kSmallestTitlePoints)
+            return points;
+        // The width follows the size closely: jump near the size that fits, then step.
+        const int estimate = static_cast<int>(static_cast<long long>(points) * widthLimit / width);
+        points = std::max(kSmallestTitlePoints, std::min(points - 1, estimate));
+    }
+}
+
 void CMenuTpl::drawTitle(CxImage* target) {
     if (!target || m_titleText.empty() || std::strcmp(m_effect.c_str(), "shadow") != 0) return;
+    // A title never runs off the page: it keeps to the safe width (nine tenths of the
+    // page), at the largest size up to the chosen one that fits there.
+    const long pageWidth = target->GetWidth();
+    const int safeWidth = static_cast<int>(pageWidth * 9 / 10);
     CxImage* title = nullptr;
     {
         CEffectTextShadow effect(m_titleText.c_str());
-        effect.SetFontHeight(m_fontSize);
+        FitTitleFontSize(effect, m_fontSize, safeWidth);
         effect.SetTextColour(ToColour(m_titleColour));
         effect.SetShadowColour(ToColour(m_shadowColour));
         title = effect.CreateImage();
@@ -34,6 +52,7 @@ void CMenuTpl::drawTitle(CxImage* target) {
     long left = m_titleX;
     if (m_align == 0) left = m_titleX - title->GetWidth() / 2;
     if (m_align == 2) left = m_titleX - title->GetWidth();
+    if (left + title->GetWidth() > pageWidth) left = pageWidth - title->GetWidth();
     if (left < 0) left = 0;
     target->MixNormal(*title, KIT_MIX_OVER, left, m_titleY, false);
     delete title;

@@ -11,6 +11,7 @@ extern "C" {
 #include "MenuPictureSource.h"
 #include "MenuSourceOpen.h"
 #include "PaddedResampler.h"
+#include "PictureRotation.h"
 #include "av_probe.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct VideoSource : av_input_s {
     PaddedResampler resampler;
     int64_t lastSeek = 0;  // microseconds; 0 until a container seek succeeded
     AVFrame* frame = nullptr;
+    PictureTurner turner;  // pictures stored turned are drawn as they are shown
     // Placement kept until the first picture tells the decoder's pixel format.
     int W = 0, H = 0, top = 0, bottom = 0, left = 0, right = 0;
     bool placed = false;
@@ -33,14 +35,16 @@ int VideoDraw(av_input_s* s, YuvPicture* out) {
     VideoSource* v = Self(s);
     if (!v->placed) return -1;
     if (av_decode_video_frame(v->file, v->frame, 0) != 0) return -1;
+    const AVFrame* shown = v->turner.Upright(v->frame);
+    if (!shown) return -1;
     // Pictures are scaled from whatever layout the decoder gives.
-    if (v->frame->format != v->resamplerFormat || !v->resampler.Ready()) {
-        if (!v->resampler.Init(v->W, v->H, v->frame->width, v->frame->height, v->frame->format, v->top, v->bottom,
-                               v->left, v->right))
+    if (shown->format != v->resamplerFormat || !v->resampler.Ready()) {
+        if (!v->resampler.Init(v->W, v->H, shown->width, shown->height, shown->format, v->top, v->bottom, v->left,
+                               v->right))
             return -1;
-        v->resamplerFormat = v->frame->format;
+        v->resamplerFormat = shown->format;
     }
-    return v->resampler.Scale(v->frame->data, v->frame->linesize, out) ? 0 : -1;
+    return v->resampler.Scale(shown->data, shown->linesize, out) ? 0 : -1;
 }
 
 int VideoWidth(av_input_s* s) { return Self(s)->info.first_width; }
@@ -109,6 +113,7 @@ av_input_s* OpenVideoFile(const char* path) {
         VideoClose(v);
         return nullptr;
     }
+    v->turner.SetRotation(v->info.first_rotation);
     v->start = 0;
     v->draw_picture = VideoDraw;
     v->get_width = VideoWidth;

@@ -1,19 +1,23 @@
 // The video thread: decodes pictures and hands them one at a time to the refresh.
+#include "PictureRotation.h"
 #include "PlayerEngine.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
 }
 
-// Waits until the slot is free, then converts the picture into its overlay.
-// -1 on a stop request, 0 otherwise (also when the picture had to be dropped).
-static int queue_picture(VideoState* is, const AVFrame* frame, double pts) {
+// Waits until the slot is free, then converts the picture, turned the way it is shown,
+// into its overlay. -1 on a stop request, 0 otherwise (also when the picture had to be
+// dropped).
+static int queue_picture(VideoState* is, PictureTurner& turner, const AVFrame* decoded, double pts) {
     SDL_mutexP(is->slot_mutex);
     while (is->slot_pending >= 1 && !is->video_queue.stop_requested)
         SDL_CondWait(is->slot_cond, is->slot_mutex);
     SDL_mutexV(is->slot_mutex);
     if (is->video_queue.stop_requested) return -1;
 
+    const AVFrame* frame = turner.Upright(decoded);
+    if (!frame) return 0;
     // Nothing is pending, so the refresh leaves the slot alone until we raise the count.
     PictureSlot* slot = &is->slot;
     if (!slot->overlay || slot->width != frame->width || slot->height != frame->height) {
@@ -40,8 +44,9 @@ static int queue_picture(VideoState* is, const AVFrame* frame, double pts) {
     SDL_UnlockYUVOverlay(overlay);
 
     slot->time = pts;
-    slot->sample_aspect = av_guess_sample_aspect_ratio(is->format_ctx, is->video_track,
-                                                       const_cast<AVFrame*>(frame));
+    slot->sample_aspect = RotatedSampleAspect(
+        av_guess_sample_aspect_ratio(is->format_ctx, is->video_track, const_cast<AVFrame*>(decoded)),
+        turner.Rotation());
     is->slot_write = 0;  // one slot: the index wraps at once
     SDL_mutexP(is->slot_mutex);
     is->slot_pending++;
@@ -57,7 +62,7 @@ static double nominal_frame_delay(VideoState* is) {
 }
 
 // Gives every picture the decoder has ready to the slot. -1 on a stop request.
-static int receive_pictures(VideoState* is, AVFrame* frame, double frame_delay) {
+static int receive_pictures(VideoState* is, PictureTurner& turner, AVFrame* frame, double frame_delay) {
     const double time_base = av_q2d(is->video_track->time_base);
     for (;;) {
         SDL_mutexP(is->video_decoder_mutex);
@@ -77,7 +82,7 @@ static int receive_pictures(VideoState* is, AVFrame* frame, double frame_delay) 
             pts = is->predicted_time;
         is->predicted_time += frame_delay + frame->repeat_pict * frame_delay * 0.5;
 
-        const int queued = queue_picture(is, frame, pts);
+        const int queued = queue_picture(is, turner, frame, pts);
         av_frame_unref(frame);
         if (queued < 0) return -1;
     }
@@ -88,6 +93,7 @@ int video_thread(void* arg) {
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     const double frame_delay = nominal_frame_delay(is);
+    PictureTurner turner(StreamRotation(is->video_track));
     while (pkt && frame) {
         while (is->is_paused && !is->video_queue.stop_requested) SDL_Delay(10);
         if (packet_queue_get(&is->video_queue, pkt, true) < 0) break;
@@ -97,7 +103,7 @@ int video_thread(void* arg) {
         avcodec_send_packet(is->video_decoder, pkt->size ? pkt : nullptr);
         SDL_mutexV(is->video_decoder_mutex);
         av_packet_unref(pkt);
-        if (receive_pictures(is, frame, frame_delay) < 0) break;
+        if (receive_pictures(is, turner, frame, frame_delay) < 0) break;
     }
     av_frame_free(&frame);
     av_packet_free(&pkt);

@@ -1,6 +1,7 @@
 // Filling the probe record.
 #include <cstring>
 
+#include "PictureRotation.h"
 #include "ProbeDuration.h"
 #include "av_probe.h"
 
@@ -24,9 +25,14 @@ static void AddVideoStream(AVFormatContext* ctx, AVStream* st, int index, av_inf
     v.frame_rate = rate.num;
     v.frame_rate_base = rate.den;
     if (info->video_count == 1) {
-        info->first_width = v.width;
-        info->first_height = v.height;
-        const AVRational sar = av_guess_sample_aspect_ratio(ctx, st, nullptr);
+        // The first stream counts as it is shown: a phone's portrait video stored as
+        // landscape frames is a portrait picture everywhere.
+        info->first_rotation = StreamRotation(st);
+        const bool quarter = info->first_rotation == 90 || info->first_rotation == 270;
+        info->first_width = quarter ? v.height : v.width;
+        info->first_height = quarter ? v.width : v.height;
+        const AVRational sar =
+            RotatedSampleAspect(av_guess_sample_aspect_ratio(ctx, st, nullptr), info->first_rotation);
         if (sar.num > 0 && sar.den > 0) {
             info->first_sar_num = sar.num;
             info->first_sar_den = sar.den;

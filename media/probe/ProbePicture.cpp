@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "PictureConverter.h"
+#include "PictureRotation.h"
 #include "av_probe.h"
 
 extern "C" {
@@ -32,6 +33,7 @@ int v2p_decodeframe(v2p_s* handle, AVFrame* out, int key_only, int max_tries) {
     if (!handle || !handle->av || !out) return -1;
     AVFrame* picture = av_frame_alloc();
     if (!picture) return -1;
+    PictureTurner turner(handle->info.first_rotation);
     int result = -1;
     for (int tries = 0;; ++tries) {
         if (av_decode_video_frame(handle->av, picture, 0) != 0) goto done;
@@ -40,13 +42,15 @@ int v2p_decodeframe(v2p_s* handle, AVFrame* out, int key_only, int max_tries) {
     }
     if (handle->resample) {
         // Whatever format and size the decoder delivers is converted in one pass into
-        // the caller's YUV 4:2:0 picture.
-        const PictureDescription source = DescribePicture(picture);
+        // the caller's YUV 4:2:0 picture, once it is turned the way it is shown.
+        const AVFrame* shown = turner.Upright(picture);
+        if (!shown) goto done;
+        const PictureDescription source = DescribePicture(shown);
         handle->resample = GetPictureConverter(handle->resample, source, out->width, out->height,
                                                AV_PIX_FMT_YUV420P);
         if (!handle->resample) goto done;
-        if (sws_scale(handle->resample, picture->data, picture->linesize, 0, picture->height,
-                      out->data, out->linesize) <= 0)
+        if (sws_scale(handle->resample, shown->data, shown->linesize, 0, shown->height, out->data,
+                      out->linesize) <= 0)
             goto done;
         out->colorspace = source.colorspace;
         out->color_range = AVCOL_RANGE_MPEG;

@@ -14,8 +14,9 @@ struct AVPacket;
 struct SwsContext;
 
 constexpr int AV_INFO_MAX_STREAMS = 32;
-// Audio streams the record lists; the two slots after them hold the sample aspect.
-constexpr int AV_INFO_MAX_AUDIO_STREAMS = AV_INFO_MAX_STREAMS - 2;
+// Audio streams the record lists; the three slots after them hold the sample aspect and
+// the turn.
+constexpr int AV_INFO_MAX_AUDIO_STREAMS = AV_INFO_MAX_STREAMS - 3;
 
 struct av_video_stream_s {
     int32_t index;            // the stream's number in the file
@@ -32,15 +33,21 @@ struct av_info_s {
     int64_t file_size;         // bytes, 0 when unknown
     int64_t guessed_duration;  // the substitute length, 0 when the file states a length
     int32_t video_count;
-    av_video_stream_s video[AV_INFO_MAX_STREAMS];
-    int32_t first_width;       // size of the first video stream
+    av_video_stream_s video[AV_INFO_MAX_STREAMS];  // sizes as the pictures are stored
+    // Size of the first video stream as it is shown: a stream stored turned (see
+    // first_rotation) has its stored width and height swapped here for a quarter turn.
+    int32_t first_width;
     int32_t first_height;
     int32_t audio_count;
     int32_t audio_index[AV_INFO_MAX_AUDIO_STREAMS];  // stream numbers of the audio streams
-    // Shape of one pixel of the first video stream (display width = first_width x
-    // sar_num / sar_den); 0/0 when the file does not say, which means square pixels.
+    // Shape of one pixel of the first video stream as shown (display width = first_width
+    // x sar_num / sar_den); 0/0 when the file does not say, which means square pixels.
     int32_t first_sar_num;
     int32_t first_sar_den;
+    // The clockwise turn (0, 90, 180 or 270) that shows the first video stream's decoded
+    // pictures upright (PictureRotation.h). v2p_* hand out pictures turned upright;
+    // av_decode_video_frame gives them as stored.
+    int32_t first_rotation;
 };
 static_assert(sizeof(av_info_s) == 808, "the probe record is copied whole by its users");
 
@@ -85,13 +92,13 @@ int av_decode_video_frame(av_file_s* file, AVFrame* frame, int key_only);
 v2p_s* v2p_open(const char* file_name);
 
 // Decodes the next picture of the first video stream and, when the handle has a scaling
-// context, converts it into `out` (a YUV 4:2:0 frame with its buffers, whose width and
-// height say the size wanted). With `key_only` set, pictures that are not key frames are
+// context, converts it upright (info.first_rotation) into `out` (a YUV 4:2:0 frame with
+// its buffers, whose width and height say the size wanted). With `key_only` set, pictures that are not key frames are
 // passed over, giving up once more than `max_tries` have been when that is above 0.
 // 0 or -1.
 int v2p_decodeframe(v2p_s* handle, AVFrame* out, int key_only, int max_tries);
 
-// The first picture the decoder completes, key frame or not, as a new RGB24 buffer of
+// The first picture the decoder completes, key frame or not, upright, as a new RGB24 buffer of
 // info.first_width x info.first_height pixels (malloc'd; the caller frees it or hands it
 // to an image that adopts it). 0 with *rgb set, -1 on failure (*rgb untouched), -2 for a
 // null handle.

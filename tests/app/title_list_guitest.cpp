@@ -10,6 +10,7 @@
 #include "ListDataTile.h"
 #include "main_window_fixture.h"
 #include "media_fixtures.h"
+#include "run_command.h"
 
 namespace fs = std::filesystem;
 
@@ -121,9 +122,9 @@ TEST_F(TitleListTest, AddingGivesOneRowPerReadableFileWithItsCellsAndTheTotal) {
     EXPECT_EQ(3, window->m_titleImages->GetImageCount());
     EXPECT_DOUBLE_EQ(Share(standard, 1) + Share(wide, 1), window->TotalSize());
     EXPECT_GT(window->TotalSize(), 0);
-    // The file that is no video is reported once, alone; no limit was reached.
+    // The file that is no video is reported once, alone, with why; no limit was reached.
     ASSERT_EQ(1u, window->reported.size());
-    EXPECT_EQ(wxArrayString(1, wxString::FromUTF8(text)), window->reported[0]);
+    EXPECT_EQ(wxArrayString(1, LangFormat(LangText(0x7652), wxString::FromUTF8(text))), window->reported[0]);
     EXPECT_TRUE(window->limitShown.empty());
 }
 
@@ -235,7 +236,7 @@ TEST_F(TitleListTest, OneCommandAddsAtMost99TitlesAndStillReportsFailuresAndLeft
     ASSERT_EQ(1u, window->reported.size());
     const wxArrayString& report = window->reported[0];
     ASSERT_EQ(4u, report.size()) << "the failure, then the three files after the 99th";
-    EXPECT_EQ(wxString::FromUTF8(broken), report[0]);
+    EXPECT_EQ(LangFormat(LangText(0x7652), wxString::FromUTF8(broken)), report[0]);
     EXPECT_EQ(paths[100], report[1]);
     EXPECT_EQ(paths[102], report[3]);
     EXPECT_DOUBLE_EQ(99 * Share(clip, 1), window->TotalSize());
@@ -270,4 +271,34 @@ TEST_F(TitleListTest, AddFolderAddsItsFilesInNameOrder) {
     ASSERT_EQ(2u, rows.size());
     EXPECT_EQ("a", window->m_titleList->GetItemText(rows[0], 1));
     EXPECT_EQ("b", window->m_titleList->GetItemText(rows[1], 1));
+}
+
+// What is no title is refused when it is added, each file listed with why: a picture,
+// sound alone, and a file whose name is not UTF-8 (the folder listing reads its name the
+// toolkit's way); the video beside them is added.
+TEST_F(TitleListTest, FilesThatAreNoTitlesAreListedWithWhy) {
+    TempDir folder;
+    Clip("clip.mp4", 160, 120, 1.0, true);
+    fs::copy_file(media.file("clip.mp4"), folder.file("a clip.mp4"));
+    const std::string notUtf8 = folder.file("holiday \xE9t\xE9.mp4");
+    fs::copy_file(media.file("clip.mp4"), notUtf8);
+    ASSERT_TRUE(MakePicture(folder.file("b picture.png"), 160, 120));
+    ASSERT_EQ(0, RunCommand({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                             "sine=duration=1", "-c:a", "ac3", folder.file("c sound.ac3")})
+                     .exitCode);
+    auto* window = Open<ScriptedWindow>();
+    window->folder = wxString::FromUTF8(folder.path());
+    window->Command(ID_MENU_ADD_FOLDER);
+
+    const std::vector<wxTreeItemId> rows = window->Rows();
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ("a clip", window->m_titleList->GetItemText(rows[0], 1));
+    ASSERT_EQ(1u, window->reported.size());
+    const wxArrayString& lines = window->reported[0];
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ(LangFormat(LangText(0x7653), wxString::FromUTF8(folder.file("b picture.png"))), lines[0]);
+    EXPECT_EQ(LangFormat(LangText(0x7653), wxString::FromUTF8(folder.file("c sound.ac3"))), lines[1]);
+    EXPECT_TRUE(lines[2].StartsWith(wxString::FromUTF8(folder.file("holiday ")))) << lines[2];
+    EXPECT_TRUE(lines[2].EndsWith(LangFormat(LangText(0x7651), ""))) << lines[2];
+    EXPECT_FALSE(LangText(0x7651).empty() || LangText(0x7653).empty()) << "the reasons are language texts";
 }

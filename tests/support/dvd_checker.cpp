@@ -153,3 +153,34 @@ bool CopyMainMenuVob(const std::string& folder, const std::string& out) {
     DVDClose(dvd);
     return ok;
 }
+
+bool CopyTitleVob(const std::string& folder, int title, const std::string& out) {
+    dvd_reader_t* dvd = DVDOpen(folder.c_str());
+    if (!dvd) return false;
+    bool ok = false;
+    ifo_handle_t* vmg = ifoOpen(dvd, 0);
+    if (vmg && vmg->tt_srpt && title >= 1 && title <= vmg->tt_srpt->nr_of_srpts) {
+        const title_info_t& info = vmg->tt_srpt->title[title - 1];
+        ifo_handle_t* vts = ifoOpen(dvd, info.title_set_nr);
+        dvd_file_t* vobs = vts ? DVDOpenFile(dvd, info.title_set_nr, DVD_READ_TITLE_VOBS) : nullptr;
+        FILE* file = vobs ? fopen(out.c_str(), "wb") : nullptr;
+        if (file && vts->vts_ptt_srpt && vts->vts_pgcit) {
+            const int pgcn = vts->vts_ptt_srpt->title[info.vts_ttn - 1].ptt[0].pgcn;
+            const pgc_t* pgc = vts->vts_pgcit->pgci_srp[pgcn - 1].pgc;
+            unsigned char block[DVD_VIDEO_LB_LEN];
+            ok = pgc && pgc->nr_of_cells > 0;
+            for (int c = 0; ok && c < pgc->nr_of_cells; ++c) {
+                const cell_playback_t& cell = pgc->cell_playback[c];
+                for (uint32_t sector = cell.first_sector; ok && sector <= cell.last_sector; ++sector)
+                    ok = DVDReadBlocks(vobs, static_cast<int>(sector), 1, block) == 1 &&
+                         fwrite(block, sizeof block, 1, file) == 1;
+            }
+        }
+        if (file) ok = fclose(file) == 0 && ok;
+        if (vobs) DVDCloseFile(vobs);
+        if (vts) ifoClose(vts);
+    }
+    if (vmg) ifoClose(vmg);
+    DVDClose(dvd);
+    return ok;
+}

@@ -52,3 +52,7 @@ DvdContents ReadDvd(const std::string& folder);
 // Copies the main (VMGM) menu's VOB data of `folder` (a VIDEO_TS folder's parent or an ISO
 // image) into the file `out`, so that a decoder can show the menu's pictures.
 bool CopyMainMenuVob(const std::string& folder, const std::string& out);
+
+// Copies the VOB data of title `title` (from 1) of `folder`, its first program chain's
+// cells in order, into the file `out`, so that a decoder can show that title's pictures.
+bool CopyTitleVob(const std::string& folder, int title, const std::string& out);

@@ -7,7 +7,8 @@ bool MakeClip(const std::string& path, const ClipSpec& spec, std::string* log) {
     const std::string duration = std::to_string(spec.seconds);
     std::vector<std::string> argv = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
                                      "-f", "lavfi", "-i",
-                                     "testsrc2=size=" + size + ":rate=" + spec.rate + ":duration=" + duration};
+                                     "testsrc2=size=" + size + ":rate=" + spec.rate + ":duration=" + duration +
+                                         (spec.pictureFilter.empty() ? "" : "," + spec.pictureFilter)};
     if (spec.audio) {
         argv.insert(argv.end(), {"-f", "lavfi", "-i",
                                  "sine=frequency=440:sample_rate=48000:duration=" + duration,
@@ -19,6 +20,21 @@ bool MakeClip(const std::string& path, const ClipSpec& spec, std::string* log) {
     argv.insert(argv.end(), spec.extraArgs.begin(), spec.extraArgs.end());
     argv.push_back(path);
     CommandResult r = RunCommand(argv);
+    if (log) *log = r.output;
+    return r.exitCode == 0;
+}
+
+bool MakeTurnedClip(const std::string& path, const ClipSpec& spec, int clockwise, std::string* log) {
+    // Turned the other way round for storing; ffmpeg 5.1 writes the tag "rotate" R of a
+    // copied stream as a matrix that turns R degrees counter-clockwise.
+    const char* storing = clockwise == 90 ? "transpose=cclock" : clockwise == 270 ? "transpose=clock" : "hflip,vflip";
+    ClipSpec stored = spec;
+    stored.pictureFilter = (spec.pictureFilter.empty() ? "" : spec.pictureFilter + ",") + storing;
+    const std::string storedPath = path + ".stored.mp4";
+    if (!MakeClip(storedPath, stored, log)) return false;
+    CommandResult r = RunCommand({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-i", storedPath,
+                                  "-c", "copy", "-metadata:s:v:0", "rotate=" + std::to_string((360 - clockwise) % 360),
+                                  path});
     if (log) *log = r.output;
     return r.exitCode == 0;
 }

@@ -13,10 +13,16 @@ struct ClipSpec {
     std::string pixelFormat = "yuv420p";
     std::string container;          // empty: from the file name's ending
     std::vector<std::string> extraArgs;  // put before the output name
+    std::string pictureFilter;      // filters drawing over the test pattern, e.g. "drawbox=..."
 };
 
 // Makes the clip at `path`; returns false (with ffmpeg's output in *log) on failure.
 bool MakeClip(const std::string& path, const ClipSpec& spec, std::string* log = nullptr);
+
+// A clip stored the way a phone stores a turned picture: `spec` describes the picture as
+// it is shown; the file holds it turned, with a display matrix asking players to turn it
+// `clockwise` degrees (90, 180 or 270) back. `path` ends in ".mp4" or ".mov".
+bool MakeTurnedClip(const std::string& path, const ClipSpec& spec, int clockwise, std::string* log = nullptr);
 
 // A still picture (PNG or JPEG by the ending) of a test pattern.
 bool MakePicture(const std::string& path, int width, int height, std::string* log = nullptr);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/image.h>
 
@@ -18,6 +19,7 @@
 #include "dvdSimpleProject.h"
 #include "dvd_authoring.h"
 #include "media_fixtures.h"
+#include "run_command.h"
 #include "test_bundle.h"
 
 namespace {
@@ -172,4 +174,55 @@ TEST_F(OpenTitleTest, ARawStreamGetsItsMeasuredLength) {
     EXPECT_NEAR(10000000, title->info.duration, 40000);
     EXPECT_EQ(10, title->GetDurationToBeConverted());
     title->Release();
+}
+
+// What is no title is refused with the reason the message list gives: pictures, sound
+// alone or with a cover picture, a video of one picture, a file nothing can read, what is
+// no file, and a name that is not UTF-8. A video is accepted.
+TEST_F(OpenTitleTest, FilesThatAreNoTitlesAreRefusedWithWhy) {
+    ClipSpec video;
+    video.seconds = 1;
+    ASSERT_TRUE(MakeClip(work.file("clip.mp4"), video));
+    ClipSpec onePicture = video;
+    onePicture.seconds = 0.04;
+    ASSERT_TRUE(MakeClip(work.file("one picture.mp4"), onePicture));
+    ASSERT_TRUE(MakePicture(work.file("picture.png"), 160, 120));
+    ASSERT_TRUE(MakePicture(work.file("photo.jpg"), 160, 120));
+    auto ffmpeg = [](std::vector<std::string> args) {
+        std::vector<std::string> argv = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunCommand(argv).exitCode == 0;
+    };
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "ac3", work.file("sound.ac3")}));
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "sine=duration=1", "-i", work.file("picture.png"), "-map", "0", "-map",
+                        "1", "-c:a", "libmp3lame", "-c:v", "png", "-disposition:v:0", "attached_pic",
+                        work.file("song with cover.mp3")}));
+    WriteWholeFile(work.file("notes.avi"), "this is not a video");
+    const std::string notUtf8 = work.file("f\xE9te.mp4");
+    std::filesystem::copy_file(work.file("clip.mp4"), notUtf8);
+
+    struct Case {
+        std::string path;
+        TitleRefusal why;
+    } const cases[] = {
+        {work.file("clip.mp4"), TitleRefusal::None},
+        {work.file("picture.png"), TitleRefusal::NoVideo},
+        {work.file("photo.jpg"), TitleRefusal::NoVideo},
+        {work.file("sound.ac3"), TitleRefusal::NoVideo},
+        {work.file("song with cover.mp3"), TitleRefusal::NoVideo},
+        {work.file("one picture.mp4"), TitleRefusal::NoVideo},
+        {work.file("notes.avi"), TitleRefusal::Unreadable},
+        {work.file("missing.mp4"), TitleRefusal::NotAFile},
+        {work.path(), TitleRefusal::NotAFile},
+        {notUtf8, TitleRefusal::NameNotUtf8},
+    };
+    for (const Case& c : cases) {
+        TitleRefusal why = TitleRefusal::Unreadable;
+        testing::internal::CaptureStdout();
+        TitleFile* title = dvdSimpleProject::OpenTitle(c.path.c_str(), &why);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(static_cast<int>(c.why), static_cast<int>(why)) << c.path;
+        EXPECT_EQ(c.why == TitleRefusal::None, title != nullptr) << c.path;
+        if (title) title->Release();
+    }
 }

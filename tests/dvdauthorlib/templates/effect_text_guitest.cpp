@@ -13,6 +13,7 @@
 
 #include "CxImage.h"
 #include "EffectText.h"
+#include "MenuTpl.h"
 #include "menu_tpl_fixture.h"
 
 namespace {
@@ -189,6 +190,46 @@ TEST_F(EffectTextTest, RendersOnAWorkerThreadWhileTheMainThreadWaits) {
         << "the rendering waited for the blocked main thread";
     ASSERT_TRUE(shared->picture);
     EXPECT_EQ(Pixels(*shared->picture), Pixels(*expected));
+}
+
+}  // namespace
+
+namespace {
+
+// A title is made to fit a width at the largest size up to the chosen one: the size
+// found fits and one point more would not (unless it is the chosen size itself); a text
+// too long for the smallest size stays at the smallest.
+TEST(TitleFit, TheLargestSizeUpToTheChosenOneThatFits) {
+    struct Case {
+        const char* text;
+        int chosen;
+        int limit;
+    } const cases[] = {
+        {"Summer holidays 2024", 60, 648},
+        {"Summer holidays 2024 by the sea, with the whole family", 60, 648},
+        {"Summer", 60, 648},
+        {"Summer holidays 2024", 40, 300},
+        {"Summer holidays 2024 by the sea, with the whole family and friends", 60, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CEffectTextShadow text(c.text);
+        const int points = FitTitleFontSize(text, c.chosen, c.limit);
+        int width = 0;
+        ASSERT_TRUE(text.GetSize(&width, nullptr, nullptr));
+        EXPECT_LE(points, c.chosen);
+        if (points == kSmallestTitlePoints && width > c.limit) continue;
+        EXPECT_LE(width, c.limit) << points << " points";
+        if (points < c.chosen) {
+            CEffectTextShadow larger(c.text);
+            larger.SetFontHeight(points + 1);
+            int largerWidth = 0;
+            larger.GetSize(&largerWidth, nullptr, nullptr);
+            EXPECT_GT(largerWidth, c.limit) << points + 1 << " points would fit too";
+        }
+    }
+    CEffectTextShadow tiny("Summer holidays 2024 by the sea, with the whole family and friends");
+    EXPECT_EQ(kSmallestTitlePoints, FitTitleFontSize(tiny, 60, 40));
 }
 
 }  // namespace

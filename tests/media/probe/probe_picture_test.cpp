@@ -22,6 +22,7 @@ struct ThumbnailCase {
     const char* codec;
     const char* pixfmt;
     const char* scaleTo;  // "W:H" to make sizes the test pattern cannot, else null
+    int turned = 0;       // stored turned, shown after this clockwise turn (a phone's video)
 };
 
 void PrintTo(const ThumbnailCase& c, std::ostream* os) { *os << c.name; }
@@ -34,6 +35,11 @@ const ThumbnailCase kThumbnails[] = {
     {"TenBit422", "clip.mkv", 320, 240, "libx264", "yuv422p10le", nullptr},
     {"FullRangeJpeg", "clip.avi", 320, 240, "mjpeg", "yuvj422p", nullptr},
     {"OddSize", "clip.mkv", 175, 97, "ffv1", "yuv420p", "175:97"},
+    // Sizes as shown: ffmpeg's own picture is turned upright (its autorotate), and so is ours.
+    {"PhonePortraitTurnedClockwise", "phone.mp4", 180, 320, "libx264", "yuv420p", nullptr, 90},
+    {"PhonePortraitTurnedBack", "phone.mp4", 180, 320, "libx264", "yuv420p", nullptr, 270},
+    {"PhoneUpsideDown", "phone.mov", 320, 180, "mpeg4", "yuv420p", nullptr, 180},
+    {"PhoneFullRange422", "phone.mov", 180, 320, "mjpeg", "yuvj422p", nullptr, 90},
 };
 
 class Thumbnail : public testing::TestWithParam<ThumbnailCase> {};
@@ -50,7 +56,7 @@ TEST_P(Thumbnail, IsTheFirstPictureInRgb) {
     spec.pixelFormat = c.pixfmt;
     if (c.scaleTo) spec.extraArgs = {"-vf", std::string("scale=") + c.scaleTo};
     std::string log;
-    ASSERT_TRUE(MakeClip(path, spec, &log)) << log;
+    ASSERT_TRUE(c.turned ? MakeTurnedClip(path, spec, c.turned, &log) : MakeClip(path, spec, &log)) << log;
     const std::string reference = ReferenceRgb(path);
     ASSERT_EQ(size_t(c.width) * c.height * 3, reference.size());
 
@@ -58,6 +64,9 @@ TEST_P(Thumbnail, IsTheFirstPictureInRgb) {
     ASSERT_NE(nullptr, handle);
     ASSERT_EQ(c.width, handle->info.first_width);
     ASSERT_EQ(c.height, handle->info.first_height);
+    EXPECT_EQ(c.turned, handle->info.first_rotation);
+    const bool quarter = c.turned % 180 != 0;
+    EXPECT_EQ(quarter ? c.height : c.width, handle->info.video[0].width) << "the stream's stored size";
     unsigned char* rgb = nullptr;
     ASSERT_EQ(0, v2p_getbitmap(handle, &rgb));
     ASSERT_NE(nullptr, rgb);

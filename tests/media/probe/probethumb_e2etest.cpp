@@ -51,6 +51,8 @@ TEST(ProbeThumb, SaysSuccessOnlyForFilesWithADecodablePicture) {
     ASSERT_TRUE(MakeClip(clip, ClipSpec{}));
     const std::string sound = dir.file("sound.mka");
     ASSERT_TRUE(MakeAudioOnlyClip(sound, 0.5));
+    const std::string picture = dir.file("picture.png");
+    ASSERT_TRUE(MakePicture(picture, 64, 48));
     WriteWholeFile(dir.file("notes.avi"), "not a film\n");
     WriteTruncatedCopy(clip, dir.file("cut.avi"), 3000);
     // Nothing ever writes into it: a read would wait for ever.
@@ -62,7 +64,9 @@ TEST(ProbeThumb, SaysSuccessOnlyForFilesWithADecodablePicture) {
         const char* verdict;
     } cases[] = {
         {clip, 0, "success"},
-        {sound, 1, ""},
+        // Files that open but hold nothing that moves say so.
+        {sound, 1, "novideo"},
+        {picture, 1, "novideo"},
         {dir.file("notes.avi"), 1, ""},
         {dir.file("cut.avi"), 1, ""},
         {dir.file("missing.avi"), 1, ""},
