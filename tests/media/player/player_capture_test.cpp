@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "PlayerEngine.h"
+#include "media_fixtures.h"
 #include "player_session.h"
 #include "temp_dir.h"
 
@@ -144,3 +145,25 @@ INSTANTIATE_TEST_SUITE_P(
         // A meaningless sample aspect counts as square pixels.
         RectangleCase{200, 120, 160, 120, {-4, 3}, 20, 0, 160, 120},
         RectangleCase{1, 1, 720, 576, {0, 1}, 0, 0, 1, 1}));
+
+// A phone's portrait video stored turned plays upright, at its shown shape: red above
+// blue, with black bars beside it in a square area.
+TEST(PlayerSurface, APhonesTurnedVideoPlaysUpright) {
+    TempDir dir;
+    const std::string clip = dir.file("phone.mp4");
+    ClipSpec spec;
+    spec.width = 180;
+    spec.height = 320;
+    spec.seconds = 2;
+    spec.audio = false;
+    spec.pictureFilter = "drawbox=x=0:y=0:w=iw:h=ih/2:c=red:t=fill,drawbox=x=0:y=ih/2:w=iw:h=ih/2:c=blue:t=fill";
+    std::string log;
+    ASSERT_TRUE(MakeTurnedClip(clip, spec, 90, &log)) << log;
+
+    PreviewRun run(clip, 320, 320);
+    ASSERT_TRUE(WaitUntil([&] { return run.ColourAt(160, 60) != Colour::Black; }));
+    EXPECT_EQ(Colour::Red, run.ColourAt(160, 60));
+    EXPECT_EQ(Colour::Blue, run.ColourAt(160, 260));
+    EXPECT_EQ(Colour::Black, run.ColourAt(20, 160));
+    EXPECT_EQ(Colour::Black, run.ColourAt(300, 160));
+}
