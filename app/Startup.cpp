@@ -15,6 +15,7 @@
 #include "EffectText.h"
 #include "MainDialog.h"
 #include "Skin.h"
+#include "UserFolders.h"
 
 wxString ChooseStartLanguage(int lang, const std::vector<wxString>& available) {
     // Judged by the language's code, so every regional variant counts ("ja_JP" as much as
@@ -61,6 +62,10 @@ bool RunStartup(const char* exePath, wxString* error) {
 
     g_pref = new CAppPref(exePath);
     wxString language = g_pref->GetString("language", SETTINGS, wxEmptyString);
+    if (!g_pref->RunFolderMade()) {
+        *error = "The work folder for this run cannot be made in " + wxString::FromUTF8(RuntimeParentFolder());
+        return false;
+    }
     if (!g_pref->WorkFileNamesFit()) {
         *error = "The application folder path is too long: " + g_pref->GetAppDir();
         return false;
@@ -89,7 +94,7 @@ CMainDialog* OpenMainWindow() {
                                    wxSize(60, 6), wxDEFAULT_FRAME_STYLE | wxFRAME_SHAPED);
     g_MainDC = new wxClientDC(window);
     window->Show(true);
-    // The answer is not needed here; the call makes the work folders a build uses.
-    CDVDCopyConfig::g_config.GetTempDirectory();
+    // What runs of ours that were killed on the way left in the temporary folder goes.
+    CDVDCopyConfig::g_config.SweepEndedBuilds();
     return window;
 }

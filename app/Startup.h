@@ -20,6 +20,6 @@ bool RunStartup(const char* exePath, wxString* error);
 
 class CMainDialog;
 // The start-up steps from the main window on: creates the main window (id 131, captioned
-// with the product title), g_MainDC on it, shows it, and then has the temporary folder's
-// "temp" and "dvd" subfolders made. Needs RunStartup first.
+// with the product title), g_MainDC on it, shows it, and then removes the build folders
+// that ended runs left in the temporary folder. Needs RunStartup first.
 CMainDialog* OpenMainWindow();

@@ -1,9 +1,11 @@
 #include "AppPref.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +13,9 @@
 #include <wx/log.h>
 
 #include "ConfigFile.h"
-
 #include "LogNames.h"
+#include "RunFolder.h"
+#include "UserFolders.h"
 
 const char* const APP_CONFIG_FILE_NAME = "/Contents/Resources/config.ini";
 
@@ -37,19 +40,21 @@ const char* const DEFAULT_BUNDLE_NAME = "/Mavelin.app";
 
 struct WorkFile {
     char* buffer;
-    const char* suffix;
+    const char* name;
 };
 
+// The agent lives in the bundle; its work files in this run's private folder, so that
+// the bundle is never written and two runs never share a file.
+const char* const AGENT_PROGRAM = "/Contents/MacOS/discagent";
 const WorkFile WORK_FILES[] = {
-    {gpcbEXEC_FILENAME, "/Contents/MacOS/discagent"},
-    {gpcbPARAM_FILENAME, "/Contents/MacOS/guitest.par"},
-    {gpcbOUTPUT_FILENAME, "/Contents/MacOS/guitest.out"},
-    {gpcbSHRMEM_STRING_FILE, "/Contents/MacOS/communicate.shm"},
-    {gpcbALL_DVD_INFO_OUTPUT_FILE, "/Contents/MacOS/all_dvd_info.out"},
-    {gpcbDVD_SRC_INFO_OUTPUT_FILE, "/Contents/MacOS/dvd_src_info.out"},
-    {gpcbDVD_DST_OUTPUT_FILE, "/Contents/MacOS/dvd_dst.out"},
-    {gpcbGET_SIZE_FILE, "/Contents/MacOS/get_size.out"},
-    {gpcbIFO_ASSIT_FILE, "/Contents/MacOS/ifo_assit.out"},
+    {gpcbPARAM_FILENAME, "/guitest.par"},
+    {gpcbOUTPUT_FILENAME, "/guitest.out"},
+    {gpcbSHRMEM_STRING_FILE, "/communicate.shm"},
+    {gpcbALL_DVD_INFO_OUTPUT_FILE, "/all_dvd_info.out"},
+    {gpcbDVD_SRC_INFO_OUTPUT_FILE, "/dvd_src_info.out"},
+    {gpcbDVD_DST_OUTPUT_FILE, "/dvd_dst.out"},
+    {gpcbGET_SIZE_FILE, "/get_size.out"},
+    {gpcbIFO_ASSIT_FILE, "/ifo_assit.out"},
 };
 
 std::string WorkingFolder() {
@@ -98,19 +103,25 @@ wxString CAppPref::GetAppDir() {
     m_appDir = m_bundleFolder;
     const std::string app = ToUTF8(m_appDir);
 
-    const std::string logFolder = app + ".log";
+    const std::string logFolder = UserLogFolder();
+    if (!MakeFolderWithParents(logFolder)) std::fprintf(stderr, "\ncannot make the log folder %s.\n", logFolder.c_str());
     DVDCopyLogMgrGetNames(logFolder.c_str(), 4, gpcbLOG_FILE_NAME_UI, gpcbLOG_FILE_NAME_CMD);
 
+    const std::string run = RunFolder();
     size_t longest = 0;
-    for (const WorkFile& wf : WORK_FILES) longest = std::max(longest, std::strlen(wf.suffix));
-    m_namesFit = app.size() + longest < APP_PATH_BUFFER_SIZE;
+    for (const WorkFile& wf : WORK_FILES) longest = std::max(longest, std::strlen(wf.name));
+    m_runFolderMade = !run.empty();
+    m_namesFit = m_runFolderMade && app.size() + std::strlen(AGENT_PROGRAM) < APP_PATH_BUFFER_SIZE &&
+                 run.size() + longest < APP_PATH_BUFFER_SIZE;
+    gpcbEXEC_FILENAME[0] = '\0';
+    if (m_namesFit) std::snprintf(gpcbEXEC_FILENAME, APP_PATH_BUFFER_SIZE, "%s%s", app.c_str(), AGENT_PROGRAM);
     for (const WorkFile& wf : WORK_FILES) {
         if (m_namesFit)
-            std::snprintf(wf.buffer, APP_PATH_BUFFER_SIZE, "%s%s", app.c_str(), wf.suffix);
+            std::snprintf(wf.buffer, APP_PATH_BUFFER_SIZE, "%s%s", run.c_str(), wf.name);
         else
             wf.buffer[0] = '\0';
     }
-    if (!m_namesFit)
+    if (m_runFolderMade && !m_namesFit)
         std::fprintf(stderr, "\nthe application folder path is too long (%zu bytes): %s\n", app.size(),
                      app.c_str());
     return m_appDir;
@@ -126,13 +137,52 @@ wxString CAppPref::GetAppLangDir() { return GetAppResourcesDir(); }
 wxString CAppPref::GetAppSkinDir() { return GetAppResourcesDir() + "/Skin"; }
 wxString CAppPref::GetAppMenuTplDir() { return GetAppResourcesDir() + "/MenuTpl"; }
 
-wxString CAppPref::ConfigPath() { return GetAppDir() + APP_CONFIG_FILE_NAME; }
+wxString CAppPref::ConfigPath() {
+    if (m_configPath.empty()) {
+        m_configPath = LocalToWx((UserConfigFolder() + "/config.ini").c_str());
+        MakeUserConfig();
+    }
+    return m_configPath;
+}
+
+// The user's config.ini starts as the bundle's, with the user's own temporary folder.
+// It is written under a name of this process's and linked into place, so that two
+// first starts at once neither mix nor overwrite each other's file.
+void CAppPref::MakeUserConfig() {
+    const std::string user = ToUTF8(m_configPath);
+    struct stat st;
+    if (lstat(user.c_str(), &st) == 0 || errno != ENOENT) return;
+    const std::string folder = UserConfigFolder();
+    if (!MakeFolderWithParents(folder)) {
+        std::fprintf(stderr, "\ncannot make the settings folder %s.\n", folder.c_str());
+        return;
+    }
+    const std::string fresh = folder + "/.config.ini." + std::to_string(getpid());
+    const std::string shipped = ReadConfigBytes(GetAppDir() + APP_CONFIG_FILE_NAME);
+    unlink(fresh.c_str());
+    const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const bool written = fd >= 0 && write(fd, shipped.data(), shipped.size()) == static_cast<ssize_t>(shipped.size());
+    if (fd >= 0 && close(fd) != 0) std::fprintf(stderr, "\ncannot write %s.\n", fresh.c_str());
+    if (written) {
+        wxLogNull quiet;
+        std::unique_ptr<wxFileConfig> config = OpenConfigFile(LocalToWx(fresh.c_str()), "DVDConfig");
+        config->Write("temp", LocalToWx(UserCacheFolder().c_str()));
+        config->Flush();
+        config.reset();
+        if (link(fresh.c_str(), user.c_str()) != 0 && errno != EEXIST)
+            std::fprintf(stderr, "\ncannot write the settings file %s.\n", user.c_str());
+    }
+    unlink(fresh.c_str());
+}
 
 // A large config.ini takes long to parse, and start-up reads many keys: the parse is
 // reused while the file's identity, size and modification time are unchanged, so a read
 // still sees every write, ours or another program's.
 wxFileConfig& CAppPref::ParsedSettings() {
-    const wxString path = ConfigPath();
+    wxString path = ConfigPath();
+    // Where the user's file could not be made, the shipped settings still hold.
+    struct stat user;
+    if (lstat(path.utf8_string().c_str(), &user) != 0) path = GetAppDir() + APP_CONFIG_FILE_NAME;
     auto now = std::make_unique<ParsedConfig>();
     struct stat st;
     if (stat(path.utf8_string().c_str(), &st) == 0) {

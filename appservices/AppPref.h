@@ -1,5 +1,5 @@
 #pragma once
-// The bundle's folders, the disc agent's work-file names and config.ini.
+// The bundle's folders, the disc agent's work-file names and the user's config.ini.
 //
 // One process-wide object (g_pref) created at start-up from the executable's path. The
 // bundle folder is the part of that path ending in ".app" before "/Contents/MacOS".
@@ -13,9 +13,10 @@
 #include "AppInfo.h"
 
 constexpr int APP_PATH_BUFFER_SIZE = 512;
-extern const char* const APP_CONFIG_FILE_NAME;  // "/Contents/Resources/config.ini"
+extern const char* const APP_CONFIG_FILE_NAME;  // "/Contents/Resources/config.ini", the shipped one
 
-// Filled by the first GetAppDir of a CAppPref; "<app>/Contents/MacOS/..." names.
+// Filled by the first GetAppDir of a CAppPref: the agent "<app>/Contents/MacOS/discagent",
+// the work files in this run's private folder (RunFolder.h), the logs in UserLogFolder().
 extern char gpcbEXEC_FILENAME[APP_PATH_BUFFER_SIZE];
 extern char gpcbPARAM_FILENAME[APP_PATH_BUFFER_SIZE];
 extern char gpcbOUTPUT_FILENAME[APP_PATH_BUFFER_SIZE];
@@ -36,16 +37,18 @@ public:
     explicit CAppPref(const char* exePath);
     virtual ~CAppPref();
 
-    // The bundle folder, e.g. /opt/Mavelin.app. The first call names this run's log files
-    // and fills the work-file buffers.
+    // The bundle folder, e.g. /opt/Mavelin.app; it is only read. The first call names this
+    // run's log files, makes the run's work folder and fills the work-file buffers.
     wxString GetAppDir();
     wxString GetAppSkinDir();       // <app>/Contents/Resources/Skin
     wxString GetAppMenuTplDir();    // <app>/Contents/Resources/MenuTpl
     wxString GetAppLangDir();       // <app>/Contents/Resources (languages lie in its "lang")
     wxString GetAppResourcesDir();  // <app>/Contents/Resources
 
-    // [section] key of config.ini (names match in any case); `def` when missing. The parsed
-    // file is kept while its size and modification time stay as they were.
+    // [section] key of the user's config.ini (UserConfigFolder(), made on first use as a
+    // copy of the bundle's with [DVDConfig] temp set to UserCacheFolder()); names match in
+    // any case; `def` when missing. The parsed file is kept while its size and
+    // modification time stay as they were.
     wxString GetString(const wxString& key, const wxString& section, const wxString& def);
     // Stores the key and saves the whole file before returning. False when the file
     // cannot be written or the value does not read back from it.
@@ -54,14 +57,21 @@ public:
     _AppInfo* GetAppInfo() { return &m_appInfo; }
     void SetAppInfo(const _AppInfo* info);
 
-    // False when the bundle folder is too long for the work-file buffers; the buffers
-    // then stay empty and nothing may be started that needs them.
+    // False when the run's work folder cannot be made (RunFolderMade() false) or the
+    // bundle folder is too long for the buffers; the buffers then stay empty and nothing
+    // may be started that needs them.
     bool WorkFileNamesFit();
+    bool RunFolderMade() {
+        GetAppDir();
+        return m_runFolderMade;
+    }
+    // The user's config.ini.
+    wxString ConfigPath();
 
     const char* BundleName() const { return m_bundleName; }
 
 private:
-    wxString ConfigPath();
+    void MakeUserConfig();
 
     // The parsed config.ini and what the file looked like when it was parsed.
     struct ParsedConfig {
@@ -80,6 +90,8 @@ private:
     char m_bundleName[APP_PATH_BUFFER_SIZE];
     wxString m_bundleFolder;  // computed by the constructor, published by GetAppDir
     bool m_namesFit = false;
+    bool m_runFolderMade = false;
+    wxString m_configPath;  // set by the first ConfigPath()
 };
 
 extern CAppPref* g_pref;

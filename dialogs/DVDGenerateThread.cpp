@@ -5,6 +5,7 @@
 
 #include "AutoTools.h"
 #include "CusterEvent.h"
+#include "DVDCopyConfig.h"
 #include "Language.h"
 #include "DVDCopyWorker.h"
 #include "DiscDestination.h"
@@ -82,6 +83,8 @@ void CDVDGenerateThread::RunJob() {
     // A stop that came while the build ended must not start the burn; one that comes
     // later finds the burn running and ends it (StopThread).
     if (m_stop) return;
+    if (destination == DEST_ISO_FILE && m_worker->Destination())
+        CDVDCopyConfig::g_config.NoteImagePart(std::string(m_worker->Destination()) + ".part");
     m_worker->StartBurnProcess(m_project->m_dvdName.c_str(), m_project->DvdFolder().c_str());
 }
 

@@ -16,7 +16,6 @@
 #include "MessageBox.h"
 #include "PngBitmap.h"
 #include "Skin.h"
-#include "TempWorkFolders.h"
 #include "VarnGauge.h"
 
 wxIMPLEMENT_CLASS(CProgressDialog, wxDialog);
@@ -128,10 +127,8 @@ CProgressDialog::~CProgressDialog() {
         delete m_thread;
         m_thread = nullptr;
     }
-    if (g_pref && g_pref->GetString("deletetemp", "DVDConfig", wxString()) == "1") {
-        const std::string folder = CDVDCopyConfig::g_config.GetTempDirectory();
-        RemoveTempWorkFolders(folder);
-    }
+    // Only the build's own folder goes; with deletetemp off it stays until the program ends.
+    if (g_pref && g_pref->GetString("deletetemp", "DVDConfig", wxString()) == "1") CDVDCopyConfig::g_config.EndBuild();
     if (m_timer) m_timer->Stop();
     delete m_timer;
 }

@@ -40,7 +40,7 @@ struct AgentCommand {
 // has ended (0 with *status 1, or -1 with *status -1). *pid receives the process id of
 // the agent we started once it has reported. `pid` and `status` must stay valid until
 // *status is 1 or -1; the threads write nothing afterwards.
-int RadAzazUvoziCreateProcess(const char* appDir, const AgentCommand& command, const unsigned char* block,
+int RadAzazUvoziCreateProcess(const char* fifoFolder, const AgentCommand& command, const unsigned char* block,
                               AgentCallback callback, void* user, std::atomic<int>* pid, std::atomic<int>* status);
 
 // Sends SIGKILL to `pid` when it is an agent this process started and has not yet

@@ -2,28 +2,36 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "AppPref.h"
+#include "OwnedFolders.h"
+#include "UserFolders.h"
 
 CDVDCopyConfig CDVDCopyConfig::g_config;
+const char* const CDVDCopyConfig::BUILD_FOLDER_PREFIX = "Mavelin";
 
 namespace {
 
-// Makes `folder` unless a folder of that name is there already. Failures are left to
-// the tools that later write into it.
-void MakeWorkFolder(const std::string& folder) {
+const char* const IMAGE_PART_RECORD = "/image-part";
+
+// Removes the image a killed run was writing: only a regular file of ours with the
+// temporary name, never a link or what it names.
+void RemoveRecordedPart(const std::string& buildFolder) {
+    std::ifstream record(buildFolder + IMAGE_PART_RECORD);
+    std::string part;
+    if (!std::getline(record, part) || part.size() <= 5 || part.compare(part.size() - 5, 5, ".part") != 0) return;
     struct stat st;
-    if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
-    mkdir(folder.c_str(), 0777);
+    if (lstat(part.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) unlink(part.c_str());
 }
 
 }  // namespace
 
 bool CDVDCopyConfig::IsUsableTempSetting(const std::string& path) {
     if (path.empty() || path[0] != '/') return false;
-    // "/", "//", "/./" and "/.." all name the root, whose "temp" and "dvd" the clean-up
-    // would remove.
+    // "/", "//", "/./" and "/.." all name the root.
     const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
     return !normal.relative_path().empty();
 }
@@ -36,15 +44,49 @@ std::string CDVDCopyConfig::GetTempDirectory() {
         fprintf(stderr, "\nthe temporary folder must be an absolute path below the root: \"%s\".\n",
                 m_tempFolder.c_str());
         m_tempFolder.clear();
-        m_dvdFolder.clear();
-        m_converterFolder.clear();
-        return m_tempFolder;
     }
-    MakeWorkFolder(m_tempFolder + "/temp");
-    MakeWorkFolder(m_tempFolder + "/dvd");
-    m_dvdFolder = m_tempFolder + "/dvd/";
-    m_converterFolder = m_tempFolder + "/temp/";
     return m_tempFolder;
+}
+
+int CDVDCopyConfig::BeginBuild() {
+    EndBuild();
+    const std::string temp = GetTempDirectory();
+    if (temp.empty()) return MISSING_TEMP_FOLDER_MESSAGE;
+    // The shipped default lies in the user's cache folder, which a fresh system may not
+    // have yet.
+    if (!MakeFolderWithParents(temp)) {
+        fprintf(stderr, "\ncannot make the temporary folder \"%s\".\n", temp.c_str());
+        return MISSING_TEMP_FOLDER_MESSAGE;
+    }
+    const std::string build = CreateOwnedFolder(temp, BUILD_FOLDER_PREFIX);
+    if (build.empty() || mkdir((build + "/temp").c_str(), 0700) != 0 || mkdir((build + "/dvd").c_str(), 0700) != 0) {
+        fprintf(stderr, "\ncannot make a work folder in the temporary folder \"%s\".\n", temp.c_str());
+        RemoveOwnedFolder(build);
+        return TEMP_FOLDER_NO_ACCESS_MESSAGE;
+    }
+    m_buildFolder = build;
+    m_dvdFolder = build + "/dvd/";
+    m_converterFolder = build + "/temp/";
+    return 0;
+}
+
+void CDVDCopyConfig::EndBuild() {
+    if (!m_buildFolder.empty()) RemoveOwnedFolder(m_buildFolder);
+    m_buildFolder.clear();
+    m_dvdFolder.clear();
+    m_converterFolder.clear();
+}
+
+void CDVDCopyConfig::NoteImagePart(const std::string& partPath) const {
+    if (m_buildFolder.empty()) return;
+    std::ofstream record(m_buildFolder + IMAGE_PART_RECORD);
+    record << partPath << "\n";
+}
+
+int CDVDCopyConfig::SweepEndedBuilds() {
+    const std::string temp = GetTempDirectory();
+    if (temp.empty()) return 0;
+    return SweepEndedFolders(temp, BUILD_FOLDER_PREFIX, RemoveRecordedPart);
 }
 
 void CDVDCopyConfig::SetTempDirectory(const char* path) {

@@ -10,6 +10,7 @@
 
 #include "AppPref.h"
 #include "AutoTools.h"
+#include "RunFolder.h"
 #include "DVDCopyProgress.h"
 
 namespace {
@@ -21,12 +22,8 @@ DVDCopyProgress* g_progress = nullptr;
 
 constexpr int POLL_MS = 50;
 
-std::string AppFolder() {
-    if (!g_pref) return std::string();
-    const wxString folder = g_pref->GetAppDir();  // the buffer below may point into it
-    const wxScopedCharBuffer utf8 = folder.utf8_str();
-    return std::string(utf8.data(), utf8.length());
-}
+// The agent's FIFOs lie beside the other work files, in this run's private folder.
+std::string FifoFolder() { return RunFolder(); }
 
 bool PutText(unsigned char* block, size_t offset, size_t width, const char* text) {
     if (AgentPutText(block, offset, width, text)) return true;
@@ -53,7 +50,7 @@ void CProcessHandler::InitParam() {
     AgentPutU32(m_block, PARAM_MARKER, m_marker);
     PutText(m_block, PARAM_SHARED_FILE, AGENT_TEXT_WIDTH, gpcbSHRMEM_STRING_FILE);
     PutText(m_block, PARAM_RESULT_FILE, AGENT_TEXT_WIDTH, gpcbOUTPUT_FILENAME);
-    PutText(m_block, PARAM_APP_FOLDER, AGENT_TEXT_WIDTH, AppFolder().c_str());
+    PutText(m_block, PARAM_APP_FOLDER, AGENT_TEXT_WIDTH, FifoFolder().c_str());
 }
 
 bool CProcessHandler::WriteHeader(const char* resultPath, unsigned command) {
@@ -61,7 +58,7 @@ bool CProcessHandler::WriteHeader(const char* resultPath, unsigned command) {
     AgentPutI32(m_block, PARAM_COMMAND, static_cast<int32_t>(command));
     return PutText(m_block, PARAM_SHARED_FILE, AGENT_TEXT_WIDTH, gpcbSHRMEM_STRING_FILE) &&
            PutText(m_block, PARAM_RESULT_FILE, AGENT_TEXT_WIDTH, resultPath ? resultPath : "") &&
-           PutText(m_block, PARAM_APP_FOLDER, AGENT_TEXT_WIDTH, AppFolder().c_str());
+           PutText(m_block, PARAM_APP_FOLDER, AGENT_TEXT_WIDTH, FifoFolder().c_str());
 }
 
 // The file is made afresh so that it is ours and private whatever lay there before.
@@ -84,8 +81,8 @@ bool CProcessHandler::ExecProcessAndReadResult(const char* resultPath, unsigned 
     agent.startLimitMs = limitMs;
     agent.pollMs = POLL_MS;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    const std::string appDir = AppFolder();
-    if (RadAzazUvoziCreateProcess(appDir.c_str(), agent, m_block, StaticDisplay, m_owner, &pid, &status) != 0)
+    const std::string fifoFolder = FifoFolder();
+    if (RadAzazUvoziCreateProcess(fifoFolder.c_str(), agent, m_block, StaticDisplay, m_owner, &pid, &status) != 0)
         return false;
     while (status == AGENT_RUN_RUNNING) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -140,8 +137,8 @@ int CProcessHandler::Start(const char* resultPath, const char* logPath, std::ato
     agent.startLimitMs = m_startLimitMs;
     agent.pollMs = POLL_MS;
     std::atomic<int> pid{0};
-    const std::string appDir = AppFolder();
-    if (RadAzazUvoziCreateProcess(appDir.c_str(), agent, m_block, StaticDisplay, m_owner, &pid, status) != 0) {
+    const std::string fifoFolder = FifoFolder();
+    if (RadAzazUvoziCreateProcess(fifoFolder.c_str(), agent, m_block, StaticDisplay, m_owner, &pid, status) != 0) {
         fprintf(stderr, "\ncall RadazazUvoziCreateProcess failed.\n");
         return -1;
     }

@@ -32,8 +32,10 @@ for tool in "$bundle"/Contents/MacOS/*; do
         ln -s "$(readlink -f "$tool")" "$work/Mavelin.app/Contents/MacOS/"
     fi
 done
-sed -i "s#^temp=.*#temp=$work/temp#; s#^language=.*#language=English#" \
-    "$work/Mavelin.app/Contents/Resources/config.ini"
+# The user's own config.ini, as a first start would make it, with our choices.
+mkdir -p "$work/home/.config/Mavelin"
+sed "s#^temp=.*#temp=$work/temp#; s#^language=.*#language=English#" \
+    "$work/Mavelin.app/Contents/Resources/config.ini" >"$work/home/.config/Mavelin/config.ini"
 ini="$work/Mavelin.app/Contents/Resources/Skin/Default/skin.ini"
 
 for clip in "Beach day" "Birthday"; do
@@ -77,7 +79,9 @@ shoot() {  # WINDOW FILE
     echo "wrote $2"
 }
 
+mkdir -m 700 "$work/runtime"
 (cd "$work/home" && exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+    XDG_STATE_HOME="$work/home/.local/state" XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime" \
     "$work/Mavelin.app/Contents/MacOS/Mavelin" >/dev/null 2>&1) &
 app=$!
 main=$(wait_window '^Dorvo Mavelin$')

@@ -68,14 +68,22 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
         StopPreview();
         m_previewedRow = wxTreeItemId();
     }
-    const std::string temp = CDVDCopyConfig::g_config.GetTempDirectory();
-    if (temp.empty() || !IsFolder(temp)) return Tell(this, CDVDCopyConfig::MISSING_TEMP_FOLDER_MESSAGE);
+    if (CDVDCopyConfig::g_config.GetTempDirectory().empty())
+        return Tell(this, CDVDCopyConfig::MISSING_TEMP_FOLDER_MESSAGE);
     if (m_titleList->GetCount() == 0) return Tell(this, 30110);
     const wxString destination = m_comboDst->GetValue();
     if (destination.empty()) return Tell(this, 30171);
     // The job goes where the list says: a burn dialog's disc check makes the worker's
     // destination a drive, whatever the window chose.
     if (!PassDestination(true)) return;
+    if (const int refused = CDVDCopyConfig::g_config.BeginBuild()) return Tell(this, refused);
+    // A job that does not start leaves no folder; once started, the progress dialog ends it.
+    struct BuildFolderGuard {
+        bool started = false;
+        ~BuildFolderGuard() {
+            if (!started) CDVDCopyConfig::g_config.EndBuild();
+        }
+    } buildFolder;
 
     const std::string dvdFolder = CDVDCopyConfig::g_config.GetDvdDirectory();
     m_discWorker->jobSize = static_cast<uint64_t>(m_totalSize * 1073741824.0 / 1000.0);
@@ -105,6 +113,7 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
                                            wxDefaultSize, wxDEFAULT_DIALOG_STYLE, m_discWorker);
     m_progressDialog->SetProject(&m_project);
     m_jobFlag = 1;
+    buildFolder.started = true;
     m_progressDialog->ShowModal();
     m_jobFlag = 0;
     delete m_progressDialog;

@@ -51,7 +51,7 @@ constexpr size_t PARAM_COMMAND = 4;         // int32
 constexpr size_t PARAM_MARKER = 8;          // uint32
 constexpr size_t PARAM_SHARED_FILE = 12;    // char[512]
 constexpr size_t PARAM_RESULT_FILE = 524;   // char[512], empty when the command has none
-constexpr size_t PARAM_APP_FOLDER = 1548;   // char[512], also the FIFOs' folder
+constexpr size_t PARAM_APP_FOLDER = 1548;   // char[512], the FIFOs' folder (the run's work folder)
 constexpr size_t PARAM_ARG1 = 8196;         // char[512]
 constexpr size_t PARAM_ARG2 = 8708;         // char[512]
 constexpr size_t PARAM_ARG3 = 9220;         // char[512]
@@ -166,7 +166,7 @@ enum : int32_t {
     DISC_KIND_DVD_PLUS_RW_DL = 0x80000,
 };
 
-// The two FIFO names for an application folder: "<app>/discagent_<marker>.fifo" carries
-// messages to the application, "<app>/discagent_c_<marker>.fifo" the acknowledgements.
+// The two FIFO names in the run's work folder: "<folder>/discagent_<marker>.fifo" carries
+// messages to the application, "<folder>/discagent_c_<marker>.fifo" the acknowledgements.
 constexpr const char* AGENT_MESSAGE_FIFO_FORMAT = "%s/discagent_%u.fifo";
 constexpr const char* AGENT_ACK_FIFO_FORMAT = "%s/discagent_c_%u.fifo";

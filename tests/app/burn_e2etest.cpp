@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // Every process below ours, by the process table: its id and program name.
 std::map<int, std::string> Descendants() {
     std::map<int, int> parents;

@@ -61,8 +61,18 @@ public:
         m_templateList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         return true;
     }
+    // The key of freeBytes that stands for the build's own DVD folder, whose name is
+    // made afresh for each Burn; the last such folder measured is kept.
+    static constexpr const char* BUILD_DVD_FOLDER = "<the build's dvd folder>";
+    std::string measuredBuildDvdFolder;
     int MeasureFreeSpace(const char* path, uint64_t* bytes) override {
-        auto it = freeBytes.find(path);
+        std::string key = path;
+        const std::string build = CDVDCopyConfig::g_config.GetDvdDirectory();
+        if (!build.empty() && key == build.substr(0, build.size() - 1)) {
+            measuredBuildDvdFolder = key;
+            key = BUILD_DVD_FOLDER;
+        }
+        auto it = freeBytes.find(key);
         if (it == freeBytes.end()) return CMainDialog::MeasureFreeSpace(path, bytes);
         if (it->second < 0) return -1;
         *bytes = static_cast<uint64_t>(it->second);
@@ -136,12 +146,7 @@ class BurnWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        const std::string tools = BuildBundleDir() + "/Contents/MacOS";
-        for (const auto& entry : std::filesystem::directory_iterator(tools)) {
-            const std::string link = bundle.appDir() + "/Contents/MacOS/" + entry.path().filename().string();
-            if (!std::filesystem::exists(std::filesystem::symlink_status(link)))
-                std::filesystem::create_symlink(entry.path(), link);
-        }
+        bundle.linkBuildPrograms();
         setenv("MAVELIN_DISCAGENT_SIM", work.file("drives.txt").c_str(), 1);
         Drives("");
     }

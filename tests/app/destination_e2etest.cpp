@@ -136,7 +136,7 @@ TEST_F(BurnWindowTest, BurnWantsRoomForTwiceTheJobInBothFolders) {
     Choose(window, FolderEntry(window));
     window->m_totalSize = 4000;  // needs 8,589,934,592 free bytes
     const int64_t enough = 8589934592;
-    const std::string temp = work.file("dvd");
+    const std::string temp = BurnWindow::BUILD_DVD_FOLDER;
 
     struct Case {
         int64_t destination, dvd;      // free bytes; -1: cannot be measured
@@ -158,7 +158,8 @@ TEST_F(BurnWindowTest, BurnWantsRoomForTwiceTheJobInBothFolders) {
         PressBurn(window);
         EXPECT_EQ(c.shown, boxes.classes) << c.destination << " " << c.dvd;
         if (c.destination < 0 || c.dvd < 0) {
-            EXPECT_TRUE(boxes.texts[0].Contains(wxString::FromUTF8(c.destination < 0 ? out : temp)));
+            EXPECT_TRUE(boxes.texts[0].Contains(
+                wxString::FromUTF8(c.destination < 0 ? out : window->measuredBuildDvdFolder)));
         }
         EXPECT_EQ(nullptr, window->m_progressDialog);
     }

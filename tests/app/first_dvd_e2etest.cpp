@@ -11,6 +11,7 @@
 
 #include "DVDCopyConfig.h"
 #include "MenuTemplateCatalog.h"
+#include "app_job.h"
 #include "app_session.h"
 #include "dvd_checker.h"
 #include "dvd_remote.h"
@@ -32,50 +33,11 @@ bool ToolsMissing(std::string* which) {
     return false;
 }
 
-std::string ConfigValue(const std::string& config, const std::string& key) {
-    std::istringstream lines(config);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    return "";
-}
+std::string ConfigValue(const std::string& config, const std::string& key) { return IniValue(config, key); }
 
 // Two screen pictures of the same size compared pixel by pixel.
 double FullSizeDifference(const wxImage& a, const wxImage& b) {
     return MeanAbsDifference(a, b, std::max(1, a.GetWidth()), std::max(1, a.GetHeight()));
-}
-
-// The progress dialog's state as its picture shows it.
-enum class JobPicture { Running, Finished, Failed };
-
-// The dialog shows its finished or failed picture at the skin's place in place of the
-// turning disc; the closest of the skin's pictures tells which.
-JobPicture ReadJobPicture(const AppSession& session, const MainWindowDriver& main, const std::string& dialog) {
-    const std::string shot = session.file("dialog.png");
-    if (!session.ScreenshotOf(dialog, shot)) return JobPicture::Running;
-    const wxImage screen(shot, wxBITMAP_TYPE_PNG);
-    if (!screen.IsOk()) return JobPicture::Running;
-    const std::string skin = session.appDir() + "/Contents/Resources/Skin/Default/";
-    const wxImage ok(skin + "ok.png", wxBITMAP_TYPE_PNG), failed(skin + "no.png", wxBITMAP_TYPE_PNG);
-    const int left = main.SkinInt("PROGRESSDLG", "EndPic_Left"), top = main.SkinInt("PROGRESSDLG", "EndPic_Top");
-    if (left + ok.GetWidth() > screen.GetWidth() || top + ok.GetHeight() > screen.GetHeight()) return JobPicture::Running;
-    const wxImage shown = screen.GetSubImage(wxRect(left, top, ok.GetWidth(), ok.GetHeight()));
-    if (MeanAbsDifference(shown, ok) < 8) return JobPicture::Finished;
-    if (MeanAbsDifference(shown, failed) < 8) return JobPicture::Failed;
-    return JobPicture::Running;
-}
-
-// The window other than the main window and the progress dialog that the program
-// opened (a question or a message), or "".
-std::string OtherWindow(const AppSession& session, const std::vector<std::string>& known) {
-    for (const std::string& window : session.VisibleWindows("."))
-        if (std::find(known.begin(), known.end(), window) == known.end()) return window;
-    return "";
-}
-
-std::string HelperNames(const AppSession& session) {
-    std::string names;
-    for (const auto& [pid, name] : session.Helpers()) names += name + " ";
-    return names;
 }
 
 class FirstDvd : public testing::Test {
@@ -112,38 +74,18 @@ protected:
         return path;
     }
 
-    // Burn, then the progress dialog: the one the program opens beside its main window.
-    std::string PressBurn() {
-        main->ClickControl("Button_Burn");
-        const std::vector<std::string> found =
-            session.WaitForWindows("^Dorvo Mavelin$", 60, std::vector<std::string>{main->window()});
-        return found.empty() ? std::string() : found.front();
-    }
+    std::string PressBurn() { return ::PressBurn(session, *main); }
 
     void Quit() {
         session.QuitFromFileMenu(main->frame());
         EXPECT_EQ(0, session.WaitForExit(60));
         EXPECT_TRUE(session.NothingLeftRunning());
+        EXPECT_EQ("", session.Leftovers());
     }
 
-    // The Preferences command (Help menu) and the preferences dialog's Video page.
-    std::string OpenVideoPreferences() {
-        main->MenuCommand(0, 1);
-        const std::vector<std::string> found = session.WaitForWindows("^General$", 30);
-        if (found.empty()) return "";
-        const WindowGeometry g = session.Geometry(found.front());
-        const SkinBox tab = main->Box("Button_Video", "Preferences");
-        session.Click(g.x + tab.centreX(), g.y + tab.centreY());
-        return session.WaitForWindows("^Video$", 30).empty() ? "" : found.front();
-    }
-
-    // A choice of the preferences dialog set to the entry above the shown one.
+    std::string OpenVideoPreferences() { return ::OpenVideoPreferences(session, *main); }
     void ChooseEntryAbove(const std::string& dialog, const std::string& stem) {
-        const WindowGeometry g = session.Geometry(dialog);
-        const SkinBox box = main->Box(stem, "Preferences");
-        session.Click(g.x + box.centreX(), g.y + box.centreY());
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        session.Keys({"Up", "Return"});
+        ::ChooseEntryAbove(session, *main, dialog, stem);
     }
 
     // What a choice of the preferences dialog shows: its text, inside the frame that
@@ -165,7 +107,9 @@ protected:
         return {ShownChoice(dialog, "ComboBox_Format", "format-" + name), ShownChoice(dialog, "ComboBox_Ratio", "ratio-" + name)};
     }
 
-    AppSession session{""};  // the shipped config.ini, a temporary folder of its own
+    // A fresh home: the first start makes config.ini from the shipped one, whose
+    // temporary folder is the user's cache folder, missing until the first Burn.
+    AppSession session{AppSession::FreshHome{}};
     std::unique_ptr<MainWindowDriver> main;
 };
 
@@ -177,6 +121,8 @@ TEST_F(FirstDvd, ThreeClipsWithAMenuToAnImageAndTheSettingsKeptForTheNextStart) 
     const std::string image = session.file("out/first disc.iso");
 
     ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(session.tempFolder(), ConfigValue(ReadWholeFile(session.configPath()), "temp"));
+    EXPECT_FALSE(PathExists(session.tempFolder())) << "the temporary folder is made for a build, not before";
     WindowPingProbe probe(session.display(), main->window());
     ASSERT_TRUE(probe.Started());
     // Each step's end on the probe's clock: the longest block is told per step. Adding a

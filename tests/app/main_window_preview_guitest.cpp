@@ -1,8 +1,6 @@
 // The inline preview in the main window with generated clips: decoded frames reach the
 // window's picture at their places, the buttons switch titles without leaving threads
 // behind, the slider follows the position and the end of a title stops its preview only.
-#include <dirent.h>
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -12,20 +10,12 @@
 #include <wx/stattext.h>
 
 #include "main_window_fixture.h"
+#include "process_table.h"
 #include "run_command.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int ThreadCount() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
-        closedir(dir);
-    }
-    return count;
-}
 
 class PreviewWindow : public CMainDialog {
 public:
@@ -163,7 +153,7 @@ TEST_F(PreviewTest, StopNextAndPreviousLeaveNoThreadBehind) {
     const std::string c = Quarters("c.mp4", 160, 120, 4);
     auto* window = OpenWith({a, b, c});
     RunIdle();
-    const int before = ThreadCount();
+    const int before = OwnThreadCount();
     const auto rows = window->Rows();
     window->Select(0);
     window->Command(ID_BUTTON_START_VIEW);
@@ -185,14 +175,14 @@ TEST_F(PreviewTest, StopNextAndPreviousLeaveNoThreadBehind) {
     EXPECT_FALSE(window->m_previewRunning);
     EXPECT_FALSE(window->m_previewPaused);
     RunIdle();
-    EXPECT_EQ(before, ThreadCount());
+    EXPECT_EQ(before, OwnThreadCount());
     // Next after the last title leaves the preview stopped.
     window->Select(2);
     window->Command(ID_BUTTON_START_VIEW);
     window->Command(ID_BUTTON_NEXT);
     EXPECT_FALSE(window->m_previewRunning);
     RunIdle();
-    EXPECT_EQ(before, ThreadCount());
+    EXPECT_EQ(before, OwnThreadCount());
 }
 
 TEST_F(PreviewTest, TheSliderFollowsThePositionAndTheEndStopsThePreview) {
@@ -242,14 +232,14 @@ TEST_F(PreviewTest, ClosingTheWindowDuringAPreviewEndsItsThreads) {
     const std::string clip = Quarters("long.mp4", 320, 240, 6);
     auto* window = OpenWith({clip});
     RunIdle();
-    const int before = ThreadCount();
+    const int before = OwnThreadCount();
     window->Select(0);
     window->Command(ID_BUTTON_START_VIEW);
     ASSERT_TRUE(PumpUntil([&] { return window->m_previewFrame.IsOk(); }));
-    EXPECT_GT(ThreadCount(), before);
+    EXPECT_GT(OwnThreadCount(), before);
     window->Close();
     ASSERT_TRUE(WindowClosed());
     RunIdle();
     m_window = nullptr;
-    EXPECT_LE(ThreadCount(), before);
+    EXPECT_LE(OwnThreadCount(), before);
 }

@@ -91,7 +91,7 @@ TEST_F(StartupTest, FirstRunWritesALanguageAndLoadsEverything) {
     EXPECT_EQ("Dorvo Mavelin", g_pref->GetAppInfo()->productTitle);
     EXPECT_NE(nullptr, g_skinMgr);
     const uint32_t one = 1;
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&one), 4), ReadWholeFile(bundle.appDir() + ".log/Mavelin_ctl.log"))
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&one), 4), ReadWholeFile(bundle.logFolder() + "/Mavelin_ctl.log"))
         << "a first run takes two log numbers";
 }
 

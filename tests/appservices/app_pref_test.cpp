@@ -4,18 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AppInfo.h"
 #include "AppPref.h"
+#include "RunFolder.h"
+#include "UserFolders.h"
 #include "test_bundle.h"
 
 namespace {
 std::string U(const wxString& s) { return s.utf8_string(); }
 }  // namespace
 
-TEST(AppPref, FindsTheBundleFoldersAndWorkFilesFromTheExecutablePath) {
+TEST(AppPref, FindsTheBundleFoldersFromTheExecutablePathAndKeepsWorkFilesOutOfIt) {
     TestBundle bundle;
     CAppPref pref(bundle.exePath().c_str());
     EXPECT_STREQ("/Mavelin.app", pref.BundleName());
@@ -24,11 +28,22 @@ TEST(AppPref, FindsTheBundleFoldersAndWorkFilesFromTheExecutablePath) {
     EXPECT_EQ(bundle.resourcesDir(), U(pref.GetAppLangDir()));
     EXPECT_EQ(bundle.resourcesDir() + "/Skin", U(pref.GetAppSkinDir()));
     EXPECT_EQ(bundle.resourcesDir() + "/MenuTpl", U(pref.GetAppMenuTplDir()));
-    EXPECT_EQ(bundle.appDir() + "/Contents/MacOS/guitest.par", gpcbPARAM_FILENAME);
     EXPECT_EQ(bundle.appDir() + "/Contents/MacOS/discagent", gpcbEXEC_FILENAME);
-    EXPECT_EQ(bundle.appDir() + "/Contents/MacOS/dvd_src_info.out", gpcbDVD_SRC_INFO_OUTPUT_FILE);
-    EXPECT_EQ(bundle.appDir() + ".log/Mavelin_Cmd_0.log", gpcbLOG_FILE_NAME_CMD);
-    EXPECT_TRUE(PathExists(bundle.appDir() + ".log/Mavelin_ctl.log"));
+    // The work files lie in this run's private folder.
+    const std::string run = RunFolder();
+    ASSERT_FALSE(run.empty());
+    EXPECT_EQ(run + "/guitest.par", gpcbPARAM_FILENAME);
+    EXPECT_EQ(run + "/dvd_src_info.out", gpcbDVD_SRC_INFO_OUTPUT_FILE);
+    EXPECT_EQ(run + "/communicate.shm", gpcbSHRMEM_STRING_FILE);
+    struct stat st;
+    ASSERT_EQ(0, lstat(run.c_str(), &st));
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(0700u, st.st_mode & 07777u);
+    EXPECT_EQ(0u, run.rfind(RuntimeParentFolder() + "/" + RUN_FOLDER_PREFIX + "-", 0)) << run;
+    // The logs in the user's state folder.
+    EXPECT_EQ(bundle.logFolder() + "/Mavelin_Cmd_0.log", gpcbLOG_FILE_NAME_CMD);
+    EXPECT_TRUE(PathExists(bundle.logFolder() + "/Mavelin_ctl.log"));
+    EXPECT_FALSE(PathExists(bundle.appDir() + ".log"));
     EXPECT_TRUE(pref.WorkFileNamesFit());
 }
 
@@ -37,10 +52,52 @@ TEST(AppPref, ASecondGetAppDirTakesNoNewLogNumber) {
     CAppPref pref(bundle.exePath().c_str());
     const wxString first = pref.GetAppDir();
     EXPECT_EQ(first, pref.GetAppDir());
-    EXPECT_EQ(bundle.appDir() + ".log/Mavelin_ui_0.log", gpcbLOG_FILE_NAME_UI);
+    EXPECT_EQ(bundle.logFolder() + "/Mavelin_ui_0.log", gpcbLOG_FILE_NAME_UI);
     CAppPref second(bundle.exePath().c_str());
     second.GetAppDir();
-    EXPECT_EQ(bundle.appDir() + ".log/Mavelin_ui_1.log", gpcbLOG_FILE_NAME_UI) << "a new object is a new start";
+    EXPECT_EQ(bundle.logFolder() + "/Mavelin_ui_1.log", gpcbLOG_FILE_NAME_UI) << "a new object is a new start";
+}
+
+// The first start copies the bundle's settings into the user's own config.ini, with the
+// user's cache folder as the temporary folder; from then on only the user's file is read
+// and written, and the bundle's stays as shipped.
+TEST(AppPref, TheFirstStartMakesTheUsersOwnSettingsFromTheShippedOnes) {
+    TestBundle bundle;
+    const std::string shipped = ReadWholeFile(bundle.shippedConfigPath());
+    ASSERT_FALSE(PathExists(bundle.configPath()));
+    {
+        CAppPref pref(bundle.exePath().c_str());
+        EXPECT_EQ("PAL", U(pref.GetString("videoformat", "DVDConfig", "")));
+        EXPECT_EQ(bundle.cacheFolder(), U(pref.GetString("temp", "DVDConfig", "")));
+        EXPECT_EQ("Dorvo Software", U(pref.GetString("CompanyLongName", "LinkStuff", "")));
+        EXPECT_TRUE(pref.PutString("videoformat", "NTSC", "DVDConfig"));
+    }
+    struct stat st;
+    ASSERT_EQ(0, stat(bundle.configPath().c_str(), &st));
+    EXPECT_EQ(0700u, [&] {
+        struct stat folder;
+        stat((bundle.root() + "/config/Mavelin").c_str(), &folder);
+        return folder.st_mode & 07777u;
+    }());
+    EXPECT_EQ(shipped, ReadWholeFile(bundle.shippedConfigPath())) << "the bundle's file is only read";
+    CAppPref again(bundle.exePath().c_str());
+    EXPECT_EQ("NTSC", U(again.GetString("videoformat", "DVDConfig", "")));
+    EXPECT_EQ(bundle.cacheFolder(), U(again.GetString("temp", "DVDConfig", "")));
+    std::vector<std::string> inFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(bundle.root() + "/config/Mavelin"))
+        inFolder.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::vector<std::string>{"config.ini"}, inFolder);
+}
+
+// A settings folder that cannot be made (a file in its place) leaves the shipped
+// settings readable.
+TEST(AppPref, WithoutAUserFileTheShippedSettingsStillRead) {
+    TestBundle bundle;
+    WriteWholeFile(bundle.root() + "/config", "not a folder");
+    CAppPref pref(bundle.exePath().c_str());
+    EXPECT_EQ("PAL", U(pref.GetString("videoformat", "DVDConfig", "")));
+    EXPECT_EQ("/tmp/Mavelin", U(pref.GetString("temp", "DVDConfig", "")));
+    EXPECT_FALSE(pref.PutString("videoformat", "NTSC", "DVDConfig")) << "a setting that cannot be kept is told";
 }
 
 struct BundleNameCase {
@@ -88,21 +145,24 @@ TEST(AppPref, SettingsMatchInAnyCaseAndEveryWriteReachesTheDisk) {
     EXPECT_EQ("Deutsch", U(other.GetString("language", "DVDConfig", "")));
 }
 
-TEST(AppPref, MissingFileReadsTheDefaultAndIsOnlyCreatedByAWrite) {
+// Without a shipped file the user's starts with the temporary folder alone.
+TEST(AppPref, MissingFilesReadTheDefaults) {
     TestBundle bundle;
-    std::remove(bundle.configPath().c_str());
+    std::remove(bundle.shippedConfigPath().c_str());
     CAppPref pref(bundle.exePath().c_str());
-    EXPECT_EQ("fallback", U(pref.GetString("temp", "DVDConfig", "fallback")));
-    EXPECT_FALSE(PathExists(bundle.configPath()));
-    pref.PutString("temp", "/data/tmp", "DVDConfig");
-    EXPECT_EQ("[DVDConfig]\ntemp=/data/tmp\n", ReadWholeFile(bundle.configPath()));
+    EXPECT_EQ("fallback", U(pref.GetString("videoformat", "DVDConfig", "fallback")));
+    EXPECT_EQ("[DVDConfig]\ntemp=" + bundle.cacheFolder() + "\n", ReadWholeFile(bundle.configPath()));
+    pref.PutString("videoformat", "NTSC", "DVDConfig");
+    EXPECT_EQ("NTSC", U(pref.GetString("videoformat", "DVDConfig", "fallback")));
 }
 
-TEST(AppPref, AWriteBeforeAnyReadStillGoesIntoTheBundle) {
+TEST(AppPref, AWriteBeforeAnyReadGoesIntoTheUsersFile) {
     TestBundle bundle;
     CAppPref pref(bundle.exePath().c_str());
     pref.PutString("skipmenu", "1", "DVDConfig");
     EXPECT_EQ("1", U(pref.GetString("skipmenu", "DVDConfig", "")));
+    EXPECT_NE(std::string::npos, ReadWholeFile(bundle.configPath()).find("skipmenu=1"));
+    EXPECT_EQ(std::string::npos, ReadWholeFile(bundle.shippedConfigPath()).find("skipmenu=1"));
 }
 
 TEST(AppPref, ADamagedFileLosesNoSettingOnWrite) {

@@ -90,7 +90,7 @@ TEST_P(AutoCreateFileDirTest, CreatesTheFolderPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutoCreateFileDirTest,
-    testing::Values(CreateDirCase{"OneLevel", "Mavelin.app.log/Mavelin_ui_0.log", 0, "Mavelin.app.log"},
+    testing::Values(CreateDirCase{"OneLevel", "logs/Mavelin_ui_0.log", 0, "logs"},
                     CreateDirCase{"SeveralLevels", "a/b/c/file", 0, "a/b/c"},
                     CreateDirCase{"AlreadyThere", "exists/file", 0, "exists"},
                     CreateDirCase{"FolderPartIsAFile", "plainfile/file", -1, nullptr},

@@ -30,7 +30,7 @@ std::string Counter(uint32_t v) { return std::string(reinterpret_cast<const char
 
 TEST(LogNames, FirstStartCreatesTheFolderAndCountsFromZero) {
     TempDir dir;
-    const std::string folder = dir.file("Mavelin.app.log");
+    const std::string folder = dir.file("logs");
     LogRun run = Start(folder);
     ASSERT_EQ(0, run.rc);
     EXPECT_EQ(folder + "/Mavelin_ui_0.log", run.ui);

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include <wx/stattext.h>
 
@@ -10,8 +9,6 @@
 #include "RetryIgnoreCancelDialog.h"
 #include "VarnGauge.h"
 #include "generate_job_fixture.h"
-
-using Clock = std::chrono::steady_clock;
 
 TEST_F(GenerateJobTest, AFolderJobEndsFinishedWithoutTouchingTheDisc) {
     AddClip("a.mkv", 1.0);
@@ -36,14 +33,13 @@ TEST_F(GenerateJobTest, TheBuildsQuestionsReachTheUserAndCancelFails) {
     EXPECT_TRUE(dialog->Failed());
 }
 
-// The question is posted but the main thread has not handled it yet when the user stops.
+// The question is posted but the main thread has not handled it yet when the user stops:
+// the stop comes as the question reaches the main thread, before the dialog sees it.
 TEST_F(GenerateJobTest, StopWithAQuestionPendingEndsTheJobAndAsksNothing) {
     AddClip("gone.mkv", 1.0, false);
     Start(1, work.file("out").c_str());
-    std::this_thread::sleep_for(std::chrono::seconds(3));  // the title stage asks at once
-    const auto before = Clock::now();
-    dialog->GenerateThread()->StopThread();
-    EXPECT_LT(Clock::now() - before, std::chrono::seconds(2));
+    StopOnArrival(EVT_GENERATE_QUESTION);
+    ASSERT_TRUE(PumpUntil([&] { return stoppedOnArrival; }, std::chrono::seconds(60))) << "no question came";
     EXPECT_TRUE(JobEnded());
     for (int i = 0; i < 20; ++i) Pump();
     EXPECT_TRUE(modal.classes.empty()) << "a stopped job asks no more";
@@ -64,18 +60,14 @@ TEST_F(GenerateJobTest, StopWhileTheQuestionIsShown) {
     EXPECT_FALSE(dialog->Failed());
 }
 
-// The build is done and the job waits for a disc that only the main thread can report.
+// The build is done and the job waits for a disc that only the main thread can report;
+// the stop comes as the request to wait reaches the main thread.
 TEST_F(GenerateJobTest, StopWithTheDiscWaitPendingEndsTheJob) {
     AddClip("a.mkv", 1.0);
-    worker.jobSize = 1;
     Start(0, "no such drive");
-    const auto deadline = Clock::now() + std::chrono::minutes(2);
-    while (worker.jobSize == 1u && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_NE(1u, worker.jobSize.load()) << "the build did not reach the disc wait";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto before = Clock::now();
-    dialog->GenerateThread()->StopThread();
-    EXPECT_LT(Clock::now() - before, std::chrono::seconds(2));
+    StopOnArrival(EVT_WAIT_FOR_DISC);
+    ASSERT_TRUE(PumpUntil([&] { return stoppedOnArrival; }, std::chrono::seconds(120)))
+        << "the build did not reach the disc wait";
     EXPECT_TRUE(JobEnded());
     EXPECT_EQ(0, dialog->GenerateThread()->BurnStarted());
     for (int i = 0; i < 20; ++i) Pump();

@@ -1,6 +1,6 @@
 #pragma once
 // A progress dialog running real jobs: a project wired to the build's child tools, its
-// DVD folder the temporary folder's "dvd" as the main window sets it, titles made with
+// DVD folder the build folder's "dvd" as the main window sets it, titles made with
 // ffmpeg at test time, and a disc worker whose destination the test chooses.
 #include <atomic>
 #include <filesystem>
@@ -21,12 +21,9 @@ protected:
     void SetUp() override {
         // The build's child programs, beside the test bundle's executable path.
         const std::string tools = BuildBundleDir() + "/Contents/MacOS";
-        for (const auto& entry : std::filesystem::directory_iterator(tools))
-            std::filesystem::create_symlink(entry.path(), bundle.appDir() + "/Contents/MacOS/" +
-                                                              entry.path().filename().string());
+        bundle.linkBuildPrograms();
         g_pref->PutString("temp", wxString::FromUTF8(work.file("tmp")), "DVDConfig");
-        std::filesystem::create_directories(work.file("tmp"));
-        ASSERT_FALSE(CDVDCopyConfig::g_config.GetTempDirectory().empty());
+        ASSERT_EQ(0, CDVDCopyConfig::g_config.BeginBuild());
         ASSERT_TRUE(project.SetDvdFolder(CDVDCopyConfig::g_config.GetDvdDirectory().c_str()));
         ASSERT_TRUE(project.SetTempFolder(CDVDCopyConfig::g_config.GetVidconvertDirectory().c_str()));
         project.SetCmdFolder(tools.c_str());
@@ -40,6 +37,7 @@ protected:
         dialog = nullptr;
         Pump();
         project.DeleteAllVideo();
+        CDVDCopyConfig::g_config.EndBuild();
     }
 
     // Adds a clip made at test time as a title; `keep` false deletes the file after it
@@ -67,6 +65,19 @@ protected:
         dialog->SetProject(&project);
     }
     bool JobEnded() const { return dialog->GenerateThread()->HasEnded(); }
+
+    // When the job's next event of `kind` reaches the main thread, the user stops the job
+    // before the dialog handles it; the dialog then handles it as it comes.
+    void StopOnArrival(int kind) {
+        dialog->Bind(wxEVT_COMMAND_CUSTEREVENT, [this](wxCusterEvent& event) {
+            if (!stoppedOnArrival) {
+                dialog->GenerateThread()->StopThread();
+                stoppedOnArrival = true;
+            }
+            event.Skip();
+        }, kind);
+    }
+    bool stoppedOnArrival = false;
 
     TempDir work;
     dvdSimpleProject project;

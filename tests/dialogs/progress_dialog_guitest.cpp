@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "CusterEvent.h"
+#include "DVDCopyConfig.h"
 #include "DVDCopyWorker.h"
 #include "DVDGenerateThread.h"
 #include "DiscDestination.h"
@@ -231,7 +232,9 @@ TEST_F(ProgressDialogTest, ForceCloseStopsARunningJobOnYes) {
     EXPECT_EQ(1u, modal.texts.size());
 }
 
-TEST_F(ProgressDialogTest, ClosingRemovesTheWorkFoldersOnlyWhenDeletetempIsExactlyOne) {
+// Closing removes the build's own folder when deletetemp is exactly "1"; the user's own
+// "temp" and "dvd" in the temporary folder stay whatever it says.
+TEST_F(ProgressDialogTest, ClosingRemovesTheBuildsFolderOnlyWhenDeletetempIsExactlyOne) {
     TempDir temp;
     g_pref->PutString("temp", wxString::FromUTF8(temp.path()), "DVDConfig");
     struct Case {
@@ -245,12 +248,18 @@ TEST_F(ProgressDialogTest, ClosingRemovesTheWorkFoldersOnlyWhenDeletetempIsExact
         std::filesystem::create_directories(temp.file("temp"));
         WriteWholeFile(temp.file("temp/title.m2v"), "m2v");
         g_pref->PutString("deletetemp", c.deletetemp, "DVDConfig");
+        ASSERT_EQ(0, CDVDCopyConfig::g_config.BeginBuild());
+        const std::string build = CDVDCopyConfig::g_config.GetBuildDirectory();
+        WriteWholeFile(CDVDCopyConfig::g_config.GetVidconvertDirectory() + "title0_01_00.vob.m2v", "m2v");
         Open(kFolder);
         dialog->Destroy();
         dialog = nullptr;
         Pump();
-        EXPECT_EQ(!c.removed, PathExists(temp.file("dvd/VIDEO_TS/VTS_01_1.VOB"))) << "\"" << c.deletetemp << "\"";
-        EXPECT_EQ(!c.removed, PathExists(temp.file("temp/title.m2v"))) << "\"" << c.deletetemp << "\"";
+        EXPECT_EQ(!c.removed, PathExists(build)) << "\"" << c.deletetemp << "\"";
+        EXPECT_TRUE(PathExists(temp.file("dvd/VIDEO_TS/VTS_01_1.VOB"))) << "\"" << c.deletetemp << "\"";
+        EXPECT_TRUE(PathExists(temp.file("temp/title.m2v"))) << "\"" << c.deletetemp << "\"";
         EXPECT_TRUE(PathExists(temp.file("keep.txt")));
+        CDVDCopyConfig::g_config.EndBuild();
+        EXPECT_FALSE(PathExists(build));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A test bundle whose Contents/MacOS/discagent is the given program, with g_pref made on
-// it so that the work-file buffers point into the bundle.
+// it: the agent is taken from the bundle, the work files lie in the run's folder.
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <csignal>

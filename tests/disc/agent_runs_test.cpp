@@ -12,6 +12,7 @@
 
 #include "AgentLauncher.h"
 #include "ProcessHandler.h"
+#include "RunFolder.h"
 #include "agent_bundle.h"
 #include "temp_dir.h"
 
@@ -34,7 +35,7 @@ protected:
 
     std::vector<std::string> LeftoverFifos() const {
         std::vector<std::string> found;
-        const std::string app = m_agents.bundle().appDir();
+        const std::string app = RunFolder();  // the FIFOs' folder, as InitParam wrote it
         DIR* dir = opendir(app.c_str());
         while (dirent* e = dir ? readdir(dir) : nullptr)
             if (std::string(e->d_name).find(".fifo") != std::string::npos) found.push_back(e->d_name);
@@ -135,7 +136,7 @@ TEST_F(StandInRuns, EveryMessageIsHandedOnAndAcknowledged) {
     command.argv = {gpcbEXEC_FILENAME, gpcbPARAM_FILENAME};
     Recorder recorder;
     std::atomic<int> pid{0}, status{0};
-    const std::string app = m_agents.bundle().appDir();
+    const std::string app = RunFolder();  // the FIFOs' folder, as InitParam wrote it
     ASSERT_EQ(0, RadAzazUvoziCreateProcess(app.c_str(), command, block, Record, &recorder, &pid, &status));
     while (status == AGENT_RUN_RUNNING) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(AGENT_RUN_FINISHED, status);
@@ -152,7 +153,7 @@ TEST_F(StandInRuns, RunsThatCannotStartFail) {
     unsigned char* block = m_handler.ParamBlock();
     m_handler.InitParam();
     std::atomic<int> pid{0}, status{0};
-    const std::string app = m_agents.bundle().appDir();
+    const std::string app = RunFolder();  // the FIFOs' folder, as InitParam wrote it
 
     AgentCommand empty;
     EXPECT_EQ(-1, RadAzazUvoziCreateProcess(app.c_str(), empty, block, Record, nullptr, &pid, &status));

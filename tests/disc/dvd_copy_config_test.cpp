@@ -1,12 +1,23 @@
-// The temporary folder setting: usable folders get their work folders, settings that
-// would put work folders at the root or relative to wherever the program runs are refused.
+// The temporary folder setting and the folder each build works in: refused settings make
+// nothing, a build makes its own folder (and the temporary folder when missing) and removes
+// only that, the user's files in the temporary folder are never touched, and a start
+// removes what killed runs left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "AppPref.h"
 #include "DVDCopyConfig.h"
+#include "OwnedFolders.h"
 #include "test_bundle.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -14,42 +25,166 @@ class TempFolderSetting : public ::testing::Test {
 protected:
     TempFolderSetting() { g_pref = new CAppPref(m_bundle.exePath().c_str()); }
     ~TempFolderSetting() override {
+        m_config.EndBuild();
         delete g_pref;
         g_pref = nullptr;
     }
     void Set(const std::string& temp) { m_bundle.writeConfig("[DVDConfig]\ntemp=" + temp + "\n"); }
 
+    // The user's own files, as a temporary folder such as ~/Videos may hold them.
+    void Canaries(const std::string& folder) {
+        for (const char* name : {"temp/mine.m2v", "dvd/notes.txt", "dvd/VIDEO_TS/VTS_01_1.VOB", "keep.txt"}) {
+            fs::create_directories(fs::path(folder + "/" + name).parent_path());
+            WriteWholeFile(folder + "/" + name, name);
+        }
+    }
+    std::string CanariesMissing(const std::string& folder) {
+        std::string missing;
+        for (const char* name : {"temp/mine.m2v", "dvd/notes.txt", "dvd/VIDEO_TS/VTS_01_1.VOB", "keep.txt"})
+            if (!PathExists(folder + "/" + name) || ReadWholeFile(folder + "/" + name) != name) missing += name + std::string(" ");
+        return missing;
+    }
+
+    static unsigned Mode(const std::string& path) {
+        struct stat st;
+        return lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777u : 0u;
+    }
+
     TestBundle m_bundle;
     CDVDCopyConfig m_config;
 };
 
-TEST_F(TempFolderSetting, MakesBothWorkFoldersAndRemembersThem) {
+TEST_F(TempFolderSetting, ABuildWorksInAFolderOfItsOwnAndRemovesOnlyThat) {
     const std::string temp = m_bundle.root() + "/work area";
-    ASSERT_EQ(0, mkdir(temp.c_str(), 0700));
+    ASSERT_EQ(0, mkdir(temp.c_str(), 0755));
+    Canaries(temp);
     Set(temp);
     EXPECT_EQ(temp, m_config.GetTempDirectory());
-    EXPECT_EQ(temp + "/dvd/", m_config.GetDvdDirectory());
-    EXPECT_EQ(temp + "/temp/", m_config.GetVidconvertDirectory());
-    struct stat st;
-    EXPECT_EQ(0, stat((temp + "/dvd").c_str(), &st));
-    EXPECT_EQ(0, stat((temp + "/temp").c_str(), &st));
+    EXPECT_EQ("", m_config.GetDvdDirectory()) << "no build, no work folder";
 
-    // A second call leaves the existing folders and their contents alone.
-    WriteWholeFile(temp + "/dvd/keep", "x");
-    EXPECT_EQ(temp, m_config.GetTempDirectory());
-    EXPECT_EQ("x", ReadWholeFile(temp + "/dvd/keep"));
+    ASSERT_EQ(0, m_config.BeginBuild());
+    const std::string build = m_config.GetBuildDirectory();
+    EXPECT_EQ(0u, build.rfind(temp + "/Mavelin-" + std::to_string(getpid()) + "-", 0)) << build;
+    EXPECT_EQ(build + "/dvd/", m_config.GetDvdDirectory());
+    EXPECT_EQ(build + "/temp/", m_config.GetVidconvertDirectory());
+    EXPECT_EQ(0700u, Mode(build));
+    EXPECT_EQ(0700u, Mode(build + "/dvd"));
+    EXPECT_EQ(0700u, Mode(build + "/temp"));
+    EXPECT_EQ(0755u, Mode(temp)) << "the user's folder keeps its mode";
+    EXPECT_EQ("", CanariesMissing(temp));
+
+    // What the build writes, and a link to the user's files inside its folder.
+    fs::create_directories(build + "/dvd/VIDEO_TS");
+    WriteWholeFile(build + "/dvd/VIDEO_TS/VIDEO_TS.IFO", "ifo");
+    fs::create_directory_symlink(temp + "/dvd", build + "/temp/link");
+    m_config.EndBuild();
+    EXPECT_FALSE(PathExists(build));
+    EXPECT_EQ("", m_config.GetDvdDirectory());
+    EXPECT_EQ("", CanariesMissing(temp)) << "a link is removed, never followed";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(temp)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ((std::vector<std::string>{"dvd", "keep.txt", "temp"}), left);
 }
 
-TEST_F(TempFolderSetting, RefusesEmptyRelativeAndRootSettings) {
+// The shipped default lies in the user's cache folder, missing on a fresh system: the
+// first build makes it with its parents, private.
+TEST_F(TempFolderSetting, AMissingTemporaryFolderIsMadeWithItsParentsBeforeABuild) {
+    const std::string temp = m_bundle.root() + "/fresh/.cache/Mavelin";
+    Set(temp);
+    EXPECT_EQ(temp, m_config.GetTempDirectory());
+    EXPECT_FALSE(PathExists(m_bundle.root() + "/fresh")) << "reading the setting makes nothing";
+    ASSERT_EQ(0, m_config.BeginBuild());
+    EXPECT_EQ(0700u, Mode(m_bundle.root() + "/fresh"));
+    EXPECT_EQ(0700u, Mode(m_bundle.root() + "/fresh/.cache"));
+    EXPECT_EQ(0700u, Mode(temp));
+    m_config.EndBuild();
+    EXPECT_TRUE(fs::is_empty(temp));
+}
+
+TEST_F(TempFolderSetting, TheHomeFolderAsTemporaryFolderKeepsItsFiles) {
+    const std::string home = m_bundle.root() + "/home";
+    fs::create_directories(home);
+    Canaries(home);
+    Set(home);
+    ASSERT_EQ(0, m_config.BeginBuild());
+    EXPECT_NE(home + "/dvd/", m_config.GetDvdDirectory());
+    m_config.EndBuild();
+    EXPECT_EQ("", CanariesMissing(home));
+}
+
+// Two runs with one settings file never share a work folder.
+TEST_F(TempFolderSetting, TwoBuildsAtOnceGetFoldersOfTheirOwn) {
+    Set(m_bundle.root());
+    CDVDCopyConfig other;
+    ASSERT_EQ(0, m_config.BeginBuild());
+    ASSERT_EQ(0, other.BeginBuild());
+    EXPECT_NE(m_config.GetBuildDirectory(), other.GetBuildDirectory());
+    other.EndBuild();
+    EXPECT_TRUE(PathExists(m_config.GetDvdDirectory())) << "one run's end leaves the other's folder";
+}
+
+TEST_F(TempFolderSetting, RefusedAndUnusableSettingsMakeNothing) {
     for (const char* setting : {"", "relative/work", "./work", "/", "//", "/.", "/..", "/./../"}) {
         Set(setting);
-        m_config.SetDvdDirectory("/old/dvd/");
         EXPECT_EQ("", m_config.GetTempDirectory()) << '"' << setting << '"';
+        EXPECT_EQ(CDVDCopyConfig::MISSING_TEMP_FOLDER_MESSAGE, m_config.BeginBuild()) << setting;
         EXPECT_EQ("", m_config.GetDvdDirectory()) << setting;
         EXPECT_EQ("", m_config.GetVidconvertDirectory()) << setting;
     }
     EXPECT_FALSE(PathExists("relative")) << "nothing is made relative to the working folder";
+    // A file where the folder should be cannot become one.
+    WriteWholeFile(m_bundle.root() + "/file", "x");
+    Set(m_bundle.root() + "/file/below");
+    EXPECT_EQ(CDVDCopyConfig::MISSING_TEMP_FOLDER_MESSAGE, m_config.BeginBuild());
+    EXPECT_EQ("x", ReadWholeFile(m_bundle.root() + "/file"));
     EXPECT_EQ(CDVDCopyConfig::MISSING_TEMP_FOLDER_MESSAGE, 30149);
+}
+
+// A run killed on the way leaves its build folder and the image it was writing; the next
+// start removes both, and nothing of a live run or of the user's.
+TEST_F(TempFolderSetting, AStartRemovesWhatEndedRunsLeft) {
+    const std::string temp = m_bundle.root() + "/tmp";
+    fs::create_directories(temp);
+    Set(temp);
+    const std::string image = m_bundle.root() + "/out.iso";
+    int pipeFds[2];
+    ASSERT_EQ(0, pipe(pipeFds));
+    const pid_t child = fork();
+    if (child == 0) {
+        // A run that is killed: it leaves through _exit, so nothing of its own is removed.
+        CDVDCopyConfig killed;
+        const bool ok = killed.BeginBuild() == 0;
+        if (ok) {
+            killed.NoteImagePart(image + ".part");
+            WriteWholeFile(killed.GetVidconvertDirectory() + "title0_01_00.vob.m2v", "video");
+        }
+        (void)!write(pipeFds[1], ok ? "y" : "n", 1);
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    char made = 0;
+    ASSERT_EQ(1, read(pipeFds[0], &made, 1));
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ('y', made);
+    WriteWholeFile(image + ".part", "half an image");
+    WriteWholeFile(m_bundle.root() + "/mine.iso.part", "the user's");
+
+    ASSERT_EQ(0, m_config.BeginBuild());  // a live run's folder
+    const std::string live = m_config.GetBuildDirectory();
+    fs::create_directories(temp + "/Mavelin-mine");
+    fs::create_directory_symlink(m_bundle.root(), temp + "/Mavelin-1-abcdef");
+
+    EXPECT_EQ(1, m_config.SweepEndedBuilds());
+    EXPECT_FALSE(PathExists(image + ".part"));
+    EXPECT_TRUE(PathExists(m_bundle.root() + "/mine.iso.part"));
+    EXPECT_TRUE(PathExists(live));
+    EXPECT_TRUE(PathExists(temp + "/Mavelin-mine"));
+    EXPECT_TRUE(fs::is_symlink(temp + "/Mavelin-1-abcdef"));
+    size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(temp)) entries += entry.path().filename().string().rfind("Mavelin-", 0) == 0;
+    EXPECT_EQ(3u, entries) << "the ended run's folder is gone";
 }
 
 }  // namespace

@@ -40,30 +40,93 @@ std::string ConfigWith(const std::string& shipped, const std::string& settings) 
     return out;
 }
 
-bool Executable(const fs::path& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
+
+// Every path under `folder`, sorted, links not followed.
+std::vector<std::string> FilesUnder(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace
 
-AppSession::AppSession(const std::string& settings) {
+void AppSession::CopyBundle() {
     const std::string build = BuildBundleDir();
     fs::create_directories(appDir() + "/Contents/MacOS");
-    fs::create_directories(tempFolder());
-    fs::create_directories(file("home"));
+    fs::create_directories(homeFolder());
+    fs::create_directory(runtimeFolder());
+    fs::permissions(runtimeFolder(), fs::perms::owner_all);
     fs::copy(build + "/Contents/Resources", appDir() + "/Contents/Resources",
              fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     // The application finds its bundle from its own real path: it is copied; the child
-    // programs beside it may stay where the build put them. Only programs are linked: the
-    // work files other runs of the build's bundle left there belong to those runs.
+    // programs beside it may stay where the build put them. Only programs are linked.
     fs::copy_file(build + "/Contents/MacOS/Mavelin", exePath());
     for (const auto& entry : fs::directory_iterator(build + "/Contents/MacOS"))
-        if (entry.path().filename() != "Mavelin" && Executable(entry.path()))
+        if (entry.path().filename() != "Mavelin" && IsProgram(entry.path().string()))
             fs::create_symlink(fs::canonical(entry.path()),
                                appDir() + "/Contents/MacOS/" + entry.path().filename().string());
-    WriteWholeFile(configPath(), ConfigWith(ReadWholeFile(build + "/Contents/Resources/config.ini"),
+    m_bundleFiles = FilesUnder(appDir());
+}
+
+AppSession::AppSession(const std::string& settings) {
+    CopyBundle();
+    fs::create_directories(tempFolder());
+    fs::create_directories(fs::path(configPath()).parent_path());
+    WriteWholeFile(configPath(), ConfigWith(ReadWholeFile(BuildBundleDir() + "/Contents/Resources/config.ini"),
                                             settings + "temp=" + tempFolder() + "\n"));
+}
+
+AppSession::AppSession(FreshHome) : m_fresh(true) { CopyBundle(); }
+
+void AppSession::ShareBundleOf(const AppSession& other) {
+    m_bundle = other.appDir();
+    m_bundleFiles = FilesUnder(m_bundle);
+}
+
+void AppSession::ShareUserOf(const AppSession& other) {
+    m_home = other.homeFolder();
+    m_runtime = other.runtimeFolder();
+    m_sharedTemp = other.tempFolder();
+    m_fresh = other.m_fresh;
+}
+
+void AppSession::MakeBundleReadOnly() const {
+    const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (const std::string& path : FilesUnder(appDir()))
+        if (!fs::is_symlink(path)) fs::permissions(path, writable, fs::perm_options::remove);
+    fs::permissions(appDir(), writable, fs::perm_options::remove);
+}
+
+void AppSession::RunAs(unsigned uid, unsigned gid, const std::vector<std::string>& extra) {
+    const std::string user = std::to_string(uid), group = std::to_string(gid);
+    m_runAs = {"setpriv", "--reuid=" + user, "--regid=" + group, "--clear-groups", "--"};
+    const fs::perms searchable = fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(m_dir.path(), searchable | fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+    std::vector<std::string> owned = {homeFolder(), runtimeFolder(), tempFolder()};
+    owned.insert(owned.end(), extra.begin(), extra.end());
+    for (const std::string& top : owned) {
+        if (!fs::exists(top)) continue;
+        (void)!chown(top.c_str(), uid, gid);
+        for (const std::string& path : FilesUnder(top)) (void)!lchown(path.c_str(), uid, gid);
+    }
+}
+
+std::string AppSession::Leftovers() const {
+    std::string found;
+    const std::vector<std::string> bundle = FilesUnder(appDir());
+    for (const std::string& path : bundle)
+        if (!std::binary_search(m_bundleFiles.begin(), m_bundleFiles.end(), path)) found += "in the bundle: " + path + "\n";
+    for (const std::string& path : FilesUnder(fs::path(configPath()).parent_path().string()))
+        if (path != configPath()) found += "in the settings folder: " + path + "\n";
+    for (const std::string& path : FilesUnder(runtimeFolder()))
+        if (fs::path(path).filename().string().rfind("Mavelin", 0) == 0) found += "a run's folder: " + path + "\n";
+    std::error_code error;
+    for (fs::directory_iterator it(tempFolder(), error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().rfind("Mavelin-", 0) == 0) found += "a build's folder: " + it->path().string() + "\n";
+    return found;
 }
 
 AppSession::~AppSession() {
@@ -103,7 +166,7 @@ bool AppSession::StartDisplay() {
 
 bool AppSession::StartApp() {
     m_started = Clock::now();
-    const std::string home = file("home");
+    const std::string home = homeFolder();
     m_app = fork();
     if (m_app == 0) {
         setpgid(0, 0);
@@ -113,12 +176,19 @@ bool AppSession::StartApp() {
         setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
         setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+        setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtimeFolder().c_str(), 1);
         if (chdir(home.c_str()) != 0) _exit(126);
         if (m_xvfbPipe >= 0) close(m_xvfbPipe);
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
         dup2(devnull, 2);
-        execl(exePath().c_str(), exePath().c_str(), static_cast<char*>(nullptr));
+        std::vector<std::string> words = m_runAs;
+        words.push_back(exePath());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     if (m_app > 0) setpgid(m_app, m_app);

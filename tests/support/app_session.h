@@ -25,17 +25,40 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // `settings` replaces the shipped config.ini's [DVDConfig] lines of the same keys
-    // ("key=value" lines); the temporary folder always lies inside the session's folder.
+    // ("key=value" lines) in the user's config.ini, written before the first start; the
+    // temporary folder always lies inside the session's folder.
     explicit AppSession(const std::string& settings = "language=English\n");
+    // A fresh home folder: no config.ini is written, the program's first start makes it.
+    struct FreshHome {};
+    explicit AppSession(FreshHome);
     ~AppSession();
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
 
-    std::string appDir() const { return m_dir.path() + "/Mavelin.app"; }
+    std::string appDir() const { return m_bundle.empty() ? m_dir.path() + "/Mavelin.app" : m_bundle; }
     std::string exePath() const { return appDir() + "/Contents/MacOS/Mavelin"; }
-    std::string configPath() const { return appDir() + "/Contents/Resources/config.ini"; }
+    std::string homeFolder() const { return m_home.empty() ? m_dir.path() + "/home" : m_home; }
+    // The user's config.ini, in the home folder's ~/.config/Mavelin.
+    std::string configPath() const { return homeFolder() + "/.config/Mavelin/config.ini"; }
+    // The program's $XDG_RUNTIME_DIR, where its run's work folder lies.
+    std::string runtimeFolder() const { return m_runtime.empty() ? m_dir.path() + "/runtime" : m_runtime; }
     std::string skinIniPath() const { return appDir() + "/Contents/Resources/Skin/Default/skin.ini"; }
-    std::string tempFolder() const { return m_dir.path() + "/work"; }
+    // The temporary folder the settings name (for a fresh home: ~/.cache/Mavelin).
+    std::string tempFolder() const {
+        return !m_sharedTemp.empty() ? m_sharedTemp : m_fresh ? homeFolder() + "/.cache/Mavelin" : m_dir.path() + "/work";
+    }
+
+    // Starts the program from `other`'s bundle instead of this session's copy.
+    void ShareBundleOf(const AppSession& other);
+    // The same user as `other`: its home folder (so its config.ini and temporary folder)
+    // and its runtime folder.
+    void ShareUserOf(const AppSession& other);
+    // Makes the bundle read-only for everyone (its files and folders lose every write bit).
+    void MakeBundleReadOnly() const;
+    // Runs the program as the user `uid`/`gid` (setpriv; the test must run as root): the
+    // session's folder becomes searchable, and the home, runtime and temporary folders
+    // and `extra` folders become that user's.
+    void RunAs(unsigned uid, unsigned gid, const std::vector<std::string>& extra = {});
     std::string file(const std::string& name) const { return m_dir.file(name); }
     const std::string& display() const { return m_display; }
     pid_t pid() const { return m_app; }
@@ -77,6 +100,11 @@ public:
     // Quit from the File menu, with the pointer and keys a user would use.
     void QuitFromFileMenu(const WindowGeometry& g) const;
 
+    // What the program left that it must not, once it has ended: files added to the
+    // bundle, anything but config.ini in the settings folder, a work folder of a run in
+    // the runtime folder or of a build in the temporary folder. "" when nothing.
+    std::string Leftovers() const;
+
     // The application's exit status, or -1 when it has not ended after `seconds`.
     int WaitForExit(double seconds);
     // True when no process of the application's group is left (its helpers included).
@@ -86,7 +114,13 @@ public:
     std::map<int, std::string> Helpers() const;
 
 private:
+    void CopyBundle();
+
     TempDir m_dir;
+    bool m_fresh = false;
+    std::string m_bundle, m_home, m_runtime, m_sharedTemp;
+    std::vector<std::string> m_runAs;  // the setpriv words before the program, or empty
+    std::vector<std::string> m_bundleFiles;  // as copied, sorted
     std::string m_display;
     pid_t m_xvfb = 0;
     int m_xvfbPipe = -1;  // the server's display-number pipe, read once

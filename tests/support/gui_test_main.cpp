@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "private_user_folders.h"
 #include "wx_assert_handler.h"
 
 static void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
@@ -22,6 +23,7 @@ public:
 };
 
 int main(int argc, char** argv) {
+    PrivateUserFolders userFolders;
     testing::InitGoogleTest(&argc, argv);
     // Listing the cases needs no display.
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();

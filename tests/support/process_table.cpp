@@ -29,3 +29,28 @@ std::vector<ProcessEntry> ProcessTable() {
     closedir(proc);
     return table;
 }
+
+namespace {
+
+std::string FirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+}  // namespace
+
+int OwnThreadCount() {
+    const std::string own = FirstLine("/proc/self/comm");
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            // A thread that ended between the listing and the read has no name left.
+            if (FirstLine(std::string("/proc/self/task/") + entry->d_name + "/comm") == own) ++count;
+        }
+        closedir(dir);
+    }
+    return count;
+}

@@ -15,3 +15,9 @@ struct ProcessEntry {
 // Every process readable now. Processes end while they are looked at: one that went
 // away is left out.
 std::vector<ProcessEntry> ProcessTable();
+
+// The threads of this process that the program itself started: those that carry the
+// process's own name, which a new thread inherits from the thread that made it. The
+// toolkit's helper threads (GLib's "gmain", "pool-…", "dconf worker") name themselves
+// and come and go by their own rules, so counting them would measure the toolkit.
+int OwnThreadCount();

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "private_user_folders.h"
 #include "wx_assert_handler.h"
 
 static void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
@@ -15,6 +16,7 @@ static void FailOnAssert(const wxString& file, int line, const wxString& func, c
 void InstallFailingAssertHandler() { wxSetAssertHandler(FailOnAssert); }
 
 int main(int argc, char** argv) {
+    PrivateUserFolders userFolders;
     testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new wxAppConsole);
     wxInitializer init(argc, argv);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "player_session.h"
+#include "process_table.h"
 #include "temp_dir.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_P(PlayerEnding, EndsCleanlyWithNoThreadLeft) {
     TempDir dir;
     const std::string file = c.make(dir);
     ASSERT_FALSE(file.empty());
-    const int threadsBefore = ThreadCount();
+    const int threadsBefore = OwnThreadCount();
     {
         PreviewRun run(file, 64, 48);
         if (c.ending == Ending::EndsByItself) {
@@ -85,8 +86,8 @@ TEST_P(PlayerEnding, EndsCleanlyWithNoThreadLeft) {
     }
     EXPECT_EQ(avp_get_cur_pos(), 0);
     EXPECT_EQ(avp_set_cur_pos(1), 0);
-    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == threadsBefore; }, 5));
-    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_TRUE(WaitUntil([&] { return OwnThreadCount() == threadsBefore; }, 5));
+    EXPECT_EQ(OwnThreadCount(), threadsBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PlayerEnding, testing::ValuesIn(kCases),
@@ -98,12 +99,12 @@ TEST(PlayerEndingEarly, AStopBeforeTheLoopStartsEndsItAtOnce) {
     TempDir dir;
     const std::string file = dir.file("f.mp4");
     ASSERT_TRUE(MakeColourClip(file, {"0xFF0000"}, 64, 48, true));
-    const int threadsBefore = ThreadCount();
+    const int threadsBefore = OwnThreadCount();
     ASSERT_NE(avp_init(64, 48), nullptr);
     ASSERT_EQ(avp_open(file.c_str()), 1);
     EXPECT_EQ(avp_stop(), 1);
     EXPECT_EQ(avp_open(file.c_str()), 0);
     EXPECT_EQ(avp_run(nullptr, nullptr), 1);
     avp_deinit();
-    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == threadsBefore; }, 5));
+    EXPECT_TRUE(WaitUntil([&] { return OwnThreadCount() == threadsBefore; }, 5));
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Test helpers for the preview player: coloured clips made with ffmpeg, a preview
 // run the way a window runs it, and reading the offscreen surface.
-#include <dirent.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -72,16 +71,6 @@ inline bool MakeSoundClip(const std::string& path, double seconds) {
                        "sine=frequency=440:sample_rate=44100:duration=" + std::to_string(seconds),
                        "-ac", "2", path})
                .exitCode == 0;
-}
-
-inline int ThreadCount() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(dir))
-            if (e->d_name[0] != '.') count++;
-        closedir(dir);
-    }
-    return count;
 }
 
 // Polls until `done` holds or the time is up (generous: a loaded machine is slow).

@@ -1,0 +1,161 @@
+#include "OwnedFolders.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const OWNER_MARK = "/owner";
+
+std::string FirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Field 22 of /proc/<pid>/stat: the process's start time in clock ticks since boot;
+// "" when there is no such process.
+std::string StartTime(long pid) {
+    const std::string line = FirstLine("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return std::string();
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && rest >> field; ++i) {
+    }
+    return field;
+}
+
+std::string BootId() { return FirstLine("/proc/sys/kernel/random/boot_id"); }
+
+std::string OwnerText(long pid) { return std::to_string(pid) + " " + StartTime(pid) + " " + BootId(); }
+
+// The pid in "<prefix>-<pid>-XXXXXX", or 0.
+long PidInName(const std::string& name, const std::string& prefix) {
+    if (name.compare(0, prefix.size() + 1, prefix + "-") != 0) return 0;
+    const std::string rest = name.substr(prefix.size() + 1);
+    const size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || rest.size() - dash - 1 != 6) return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(rest.c_str(), &end, 10);
+    return end == rest.c_str() + dash && pid > 0 ? pid : 0;
+}
+
+bool OwnedByUs(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+bool EndedFolder(const std::string& folder, const std::string& prefix) {
+    const long pid = PidInName(fs::path(folder).filename().string(), prefix);
+    if (pid <= 0 || !OwnedByUs(folder)) return false;
+    const std::string now = StartTime(pid);
+    if (now.empty()) return true;
+    // A folder whose mark is not written yet belongs to a process that is starting.
+    const std::string mark = FirstLine(folder + OWNER_MARK);
+    if (mark.empty()) return false;
+    return mark != std::to_string(pid) + " " + now + " " + BootId();
+}
+
+std::string PrefixOf(const std::string& folder) {
+    const std::string name = fs::path(folder).filename().string();
+    const size_t last = name.rfind('-');
+    if (last == std::string::npos || last == 0) return std::string();
+    const size_t before = name.rfind('-', last - 1);
+    return before == std::string::npos ? std::string() : name.substr(0, before);
+}
+
+// The folders this process made and has not removed yet, for the exit.
+std::mutex g_madeLock;
+std::vector<std::string>* g_made = nullptr;
+pid_t g_maker = 0;
+
+// A child that was forked and then exits through exit() must not take its parent's
+// folders with it.
+void RemoveMadeAtExit() {
+    if (getpid() != g_maker) return;
+    std::vector<std::string> made;
+    {
+        std::lock_guard<std::mutex> hold(g_madeLock);
+        made.swap(*g_made);
+    }
+    for (const std::string& folder : made) RemoveOwnedFolder(folder);
+}
+
+void NoteMade(const std::string& folder) {
+    std::lock_guard<std::mutex> hold(g_madeLock);
+    if (!g_made) {
+        g_made = new std::vector<std::string>;  // lives until the exit handler has run
+        g_maker = getpid();
+        std::atexit(RemoveMadeAtExit);
+    }
+    g_made->push_back(folder);
+}
+
+void ForgetMade(const std::string& folder) {
+    std::lock_guard<std::mutex> hold(g_madeLock);
+    if (!g_made) return;
+    for (auto it = g_made->begin(); it != g_made->end();)
+        it = *it == folder ? g_made->erase(it) : it + 1;
+}
+
+}  // namespace
+
+std::string CreateOwnedFolder(const std::string& parent, const std::string& prefix) {
+    std::string pattern = parent + "/" + prefix + "-" + std::to_string(getpid()) + "-XXXXXX";
+    if (!mkdtemp(&pattern[0])) return std::string();
+    std::ofstream mark(pattern + OWNER_MARK);
+    mark << OwnerText(getpid()) << "\n";
+    mark.close();
+    if (!mark) {
+        unlink((pattern + OWNER_MARK).c_str());
+        rmdir(pattern.c_str());
+        return std::string();
+    }
+    NoteMade(pattern);
+    return pattern;
+}
+
+bool OwnerHasEnded(const std::string& folder) { return EndedFolder(folder, PrefixOf(folder)); }
+
+bool RemoveOwnedFolder(const std::string& folder) {
+    // Only a folder of the made kind: its name's pattern, this user's, with its mark.
+    struct stat mark;
+    const std::string prefix = PrefixOf(folder);
+    if (folder.empty() || prefix.empty() || PidInName(fs::path(folder).filename().string(), prefix) <= 0 ||
+        !OwnedByUs(folder) || lstat((folder + OWNER_MARK).c_str(), &mark) != 0 || !S_ISREG(mark.st_mode))
+        return false;
+    ForgetMade(folder);
+    std::error_code error;
+    // remove_all removes a link found inside as the link itself, never what it names.
+    fs::remove_all(folder, error);
+    return !error && !fs::exists(fs::symlink_status(folder, error));
+}
+
+int SweepEndedFolders(const std::string& parent, const std::string& prefix,
+                      const std::function<void(const std::string& folder)>& beforeRemoval) {
+    std::vector<std::string> ended;
+    if (DIR* dir = opendir(parent.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string folder = parent + "/" + entry->d_name;
+            if (PidInName(entry->d_name, prefix) > 0 && EndedFolder(folder, prefix)) ended.push_back(folder);
+        }
+        closedir(dir);
+    }
+    int removed = 0;
+    for (const std::string& folder : ended) {
+        if (beforeRemoval) beforeRemoval(folder);
+        removed += RemoveOwnedFolder(folder) ? 1 : 0;
+    }
+    return removed;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Folders that belong to one process of this program: made with mkdtemp as
+// "<parent>/<prefix>-<pid>-XXXXXX" (mode 0700) holding a mark that names the process
+// ("owner": pid, start time and boot id), so that a later run can tell the folders of
+// processes that are gone from those of live ones, however the process ended. Only
+// folders of this name pattern, owned by this user and not links are ever removed, and
+// their removal never follows a link. Any thread.
+#include <functional>
+#include <string>
+
+// The new folder's path, or "" when it cannot be made. The folder is removed when the
+// process exits normally, unless RemoveOwnedFolder removed it before.
+std::string CreateOwnedFolder(const std::string& parent, const std::string& prefix);
+
+// True when `folder` is named as CreateOwnedFolder names them and its process has ended
+// (a pid now running another program counts as ended).
+bool OwnerHasEnded(const std::string& folder);
+
+// Removes `folder` with everything in it, without following links; false when something
+// stayed.
+bool RemoveOwnedFolder(const std::string& folder);
+
+// Removes every folder "<parent>/<prefix>-*" of this user whose process has ended. Each is
+// handed to `beforeRemoval` first (may be empty), which may tidy up what the folder
+// records. Returns the number removed.
+int SweepEndedFolders(const std::string& parent, const std::string& prefix,
+                      const std::function<void(const std::string& folder)>& beforeRemoval = {});
