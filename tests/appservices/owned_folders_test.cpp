@@ -105,7 +105,7 @@ TEST(OwnedFolders, RemovalNeverFollowsALink) {
 }
 
 // Each case sets the variables it names and unsets the others, then restores them.
-TEST(UserFolders, FollowTheXdgVariablesAndFallBackToHome) {
+TEST(UserFolderPaths, FollowTheXdgVariablesAndFallBackToHome) {
     const char* const names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"};
     std::vector<std::pair<std::string, std::string>> saved;
     for (const char* name : names) saved.emplace_back(name, std::getenv(name) ? std::getenv(name) : "\x01");
@@ -133,7 +133,7 @@ TEST(UserFolders, FollowTheXdgVariablesAndFallBackToHome) {
         value == "\x01" ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
 }
 
-TEST(UserFolders, MakeFolderWithParentsMakesOnlyWhatIsMissingPrivate) {
+TEST(UserFolderPaths, MakeFolderWithParentsMakesOnlyWhatIsMissingPrivate) {
     TempDir dir;
     ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
     const std::string deep = dir.path() + "/a/b/c";
