@@ -91,7 +91,7 @@ bool RunStartup(const char* exePath, wxString* error) {
 
 CMainDialog* OpenMainWindow() {
     auto* window = new CMainDialog(nullptr, ID_MAIN_DIALOG, g_pref->GetAppInfo()->productTitle, wxDefaultPosition,
-                                   wxSize(60, 6), wxDEFAULT_FRAME_STYLE | wxFRAME_SHAPED);
+                                   wxSize(60, 6), CMainDialog::kSkinnedFrameStyle);
     g_MainDC = new wxClientDC(window);
     window->Show(true);
     // What runs of ours that were killed on the way left in the temporary folder goes.

@@ -80,18 +80,20 @@ int CSkinInfo::GetInt(const wxString& key, int def, const wxString& section) {
     return static_cast<int>(std::clamp<long>(number, -kSkinValueLimit, kSkinValueLimit));
 }
 
-wxFont SkinFont(const wxString& section, const wxString& prefix, int defaultSize) {
+wxFont SkinFont(const wxString& section, const wxString& prefix, int defaultSize, bool readUnderline) {
     auto key = [&](const char* name, int def) {
         return g_skinInfo ? g_skinInfo->GetInt(prefix + name, def, section) : def;
     };
     int points = key("FontSize", defaultSize) / 7;
     if (points <= 0) points = wxNORMAL_FONT->GetPointSize();
-    // A damaged skin must not ask for a font the toolkit refuses (it asserts).
-    points = std::min(points, kSkinMaxFontPoints);
+    // A damaged skin must not ask for a font the toolkit refuses (it asserts), nor for one
+    // so small that a character measures 0 pixels and a layout divides by it.
+    points = std::clamp(points, kSkinMinFontPoints, kSkinMaxFontPoints);
     const int weight = key("FontWeight", 0);
     const wxFontWeight fontWeight = weight > 600   ? wxFONTWEIGHT_BOLD
                                     : weight < 350 ? wxFONTWEIGHT_LIGHT
                                                    : wxFONTWEIGHT_NORMAL;
     const wxFontStyle style = key("FontItatic", 0) != 0 ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL;
-    return wxFont(points, wxFONTFAMILY_DEFAULT, style, fontWeight, key("FontUnderline", 0) != 0);
+    const bool underlined = readUnderline && key("FontUnderline", 0) != 0;
+    return wxFont(points, wxFONTFAMILY_DEFAULT, style, fontWeight, underlined);
 }

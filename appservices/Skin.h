@@ -27,6 +27,7 @@ public:
 constexpr int kSkinValueLimit = 10000;
 // The largest font a skin may ask for, in points.
 constexpr int kSkinMaxFontPoints = 72;
+constexpr int kSkinMinFontPoints = 6;
 
 class CSkinInfo {
 public:
@@ -53,12 +54,14 @@ private:
     std::unique_ptr<ParsedLayout> m_parsed;
 };
 
-// A skinned window's font from the keys `prefix`FontSize, FontItatic, FontWeight and
-// FontUnderline of `section` of g_skinInfo: the size key divided by 7 in points (the
-// toolkit's normal size when that gives nothing, at most kSkinMaxFontPoints), italic and underlined when their keys
-// are not 0, bold above weight 600, light below 350. Missing keys take `defaultSize`
-// and 0; without a skin every key takes its default.
-wxFont SkinFont(const wxString& section, const wxString& prefix, int defaultSize);
+// The one font builder of the main window and every skinned dialog: the keys
+// `prefix`FontSize, FontItatic, FontWeight and FontUnderline of `section` of g_skinInfo.
+// The size key divided by 7 in points: the toolkit's normal size when that gives nothing,
+// otherwise kept within kSkinMinFontPoints..kSkinMaxFontPoints, so no window measures a
+// character 0 pixels wide. Italic and underlined when their keys are not 0 (underline only
+// when `readUnderline`), bold above weight 600, light below 350. Missing keys take
+// `defaultSize` and 0; without a skin every key takes its default.
+wxFont SkinFont(const wxString& section, const wxString& prefix, int defaultSize, bool readUnderline = true);
 
 extern CSkinMgr* g_skinMgr;
 extern CSkinInfo* g_skinInfo;

@@ -19,15 +19,7 @@ wxPoint SkinSection::Position(const wxString& stem, int left, int top) const {
 }
 
 wxFont SkinSection::Font(const wxString& prefix, int sizeDefault, bool readUnderline) const {
-    int points = Int(prefix + "FontSize", sizeDefault) / 7;
-    // A skin that gives no usable size keeps the toolkit's size rather than an invisible font.
-    if (points <= 0) points = wxNORMAL_FONT->GetPointSize();
-    const int weight = Int(prefix + "FontWeight", 0);
-    const wxFontWeight fontWeight =
-        weight > 600 ? wxFONTWEIGHT_BOLD : weight < 350 ? wxFONTWEIGHT_LIGHT : wxFONTWEIGHT_NORMAL;
-    const wxFontStyle style = Int(prefix + "FontItatic", 0) != 0 ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL;
-    const bool underlined = readUnderline && Int(prefix + "FontUnderline", 0) != 0;
-    return wxFont(points, wxFONTFAMILY_DEFAULT, style, fontWeight, underlined);
+    return SkinFont(m_section, prefix, sizeDefault, readUnderline);
 }
 
 wxString SkinPicturePath(const wxString& name) {

@@ -16,9 +16,8 @@ public:
     // A control's place: stem + "_Left", "_Top", "_Width", "_Height".
     wxRect Rect(const wxString& stem, int left = 0, int top = 0, int width = 420, int height = 306) const;
     wxPoint Position(const wxString& stem, int left = 0, int top = 0) const;
-    // The skinned-window font: points = size key / 7, italic when the italic key is not 0,
-    // bold above weight 600, light below 350. Keys: prefix + "FontSize", "FontItatic",
-    // "FontWeight" and, when asked, "FontUnderline".
+    // The skinned-window font of this section (SkinFont in Skin.h). Keys: prefix +
+    // "FontSize", "FontItatic", "FontWeight" and, when asked, "FontUnderline".
     wxFont Font(const wxString& prefix, int sizeDefault, bool readUnderline = false) const;
 
     const wxString& Name() const { return m_section; }

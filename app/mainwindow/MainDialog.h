@@ -63,13 +63,21 @@ class CMainDialog : public wxFrame {
 public:
     static const char* const m_sNoMenuTitle;  // "No Menu"
 
+    // The skin draws the window's caption, outline and title-bar buttons, so the window
+    // asks the window manager for no decorations of its own; it stays in the task list
+    // and can be minimised.
+    static constexpr long kSkinnedFrameStyle = wxBORDER_NONE | wxFRAME_SHAPED | wxMINIMIZE_BOX | wxCLOSE_BOX |
+                                               wxSYSTEM_MENU | wxCLIP_CHILDREN;
+
     CMainDialog(wxWindow* parent, wxWindowID id, const wxString& caption,
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(60, 6),
-                long style = wxDEFAULT_FRAME_STYLE | wxFRAME_SHAPED);
+                long style = kSkinnedFrameStyle);
     ~CMainDialog() override;
 
     // Creates the toolkit window, then the skin, the controls, the outline; centres the
     // window and starts the drive query. False when the toolkit window cannot be made.
+    // Whatever `style` asks, the window gets no window-manager caption, border or resize
+    // frame (see kSkinnedFrameStyle).
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
 
@@ -253,6 +261,11 @@ public:
     bool m_dragging = false;
     int m_pressX = 0;
     int m_pressY = 0;
+    // Where a drag began on the screen: the pointer and the window. A window manager may
+    // report an undecorated window's own position as 0,0, so the drag follows the pointer
+    // on the screen rather than adding up motions relative to a moving window.
+    wxPoint m_dragPointerStart;
+    wxPoint m_dragWindowStart;
 
     dvdSimpleProject m_project;
 

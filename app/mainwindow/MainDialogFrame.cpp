@@ -9,6 +9,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "AButton.h"
 #include "AppPref.h"
@@ -117,8 +118,11 @@ void CMainDialog::Init() {
 bool CMainDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                          const wxSize& size, long style) {
     // The shaped style must be set when the toolkit window is made: a shape given to a
-    // window created without it is ignored.
-    if (!wxFrame::Create(parent, id, caption, pos, size, style | wxFRAME_SHAPED, "frame")) return false;
+    // window created without it is ignored. A caption or border asked for would put the
+    // window manager's title bar above the skin's own.
+    style &= ~(wxCAPTION | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxBORDER_MASK);
+    style |= kSkinnedFrameStyle;
+    if (!wxFrame::Create(parent, id, caption, pos, size, style, "frame")) return false;
     // Everything is drawn by the paint handler over the whole client area.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     InitSkin();
@@ -191,6 +195,8 @@ void CMainDialog::LeftDown(wxMouseEvent& event) {
     m_dragging = true;
     m_pressX = event.GetX();
     m_pressY = event.GetY();
+    m_dragPointerStart = wxGetMousePosition();
+    m_dragWindowStart = GetScreenPosition();
     if (m_panelOpen && g_skinInfo) {
         const int left = g_skinInfo->GetInt("Button_Template_Left", 0, "Main");
         const int top = g_skinInfo->GetInt("Button_Template_Top", 0, "Main");
@@ -204,10 +210,7 @@ void CMainDialog::LeftDown(wxMouseEvent& event) {
 }
 
 void CMainDialog::Motton(wxMouseEvent& event) {
-    if (m_dragging && event.LeftIsDown()) {
-        const wxPoint now = GetPosition();
-        Move(now.x + event.GetX() - m_pressX, now.y + event.GetY() - m_pressY);
-    }
+    if (m_dragging && event.LeftIsDown()) Move(m_dragWindowStart + (wxGetMousePosition() - m_dragPointerStart));
     event.Skip();
 }
 

@@ -106,7 +106,7 @@ void CMainDialog::Init_Contorl() {
     // On this toolkit the menu bar takes its strip from the client area: size the skinned
     // area again below it.
     SetClientSize(SkinKey("MainDialog_Width", 0), SkinKey("MainDialog_Height", 0));
-    m_aboutFont = SkinFont("PopUp", wxEmptyString);
+    m_aboutFont = SkinFont("PopUp", wxEmptyString, 80);
     ApplyOutline("bg.png");
 
     m_buttonClose = MakeImageButton(this, ID_BUTTON_CLOSE, TitleBarRect("closebutton"), "close");

@@ -24,18 +24,6 @@ wxRect ControlRect(const wxString& stem) { return SkinRect(stem, kEndings, kCont
 
 wxRect TitleBarRect(const wxString& stem) { return SkinRect(stem, kLowerEndings, kTitleBarDefaults); }
 
-wxFont SkinFont(const wxString& section, const wxString& prefix) {
-    auto read = [&](const char* key, int def) {
-        return g_skinInfo ? g_skinInfo->GetInt(prefix + key, def, section) : def;
-    };
-    const int size = read("FontSize", 80) / 7;
-    const int weight = read("FontWeight", 0);
-    const wxFontWeight fontWeight =
-        weight > 600 ? wxFONTWEIGHT_BOLD : (weight < 350 ? wxFONTWEIGHT_LIGHT : wxFONTWEIGHT_NORMAL);
-    return wxFont(size, wxFONTFAMILY_DEFAULT, read("FontItatic", 0) != 0 ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL,
-                  fontWeight, read("FontUnderline", 0) != 0);
-}
-
 wxImage LoadAnyImage(const wxString& path) {
     wxImage picture;
     if (path.empty()) return picture;

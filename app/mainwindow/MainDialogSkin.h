@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include "DialogSkin.h"  // SkinPicturePath
+#include "Skin.h"        // SkinFont
 
 int SkinKey(const wxString& key, int def);
 // A control's rectangle from its key stem with "_Left", "_Top", "_Width", "_Height"
@@ -17,9 +18,6 @@ wxRect ControlRect(const wxString& stem);
 // The title-bar buttons' and the template list's rectangle: lower-case endings "_left",
 // "_top", "_width", "_higth" (defaults 300, 365, 365, 365).
 wxRect TitleBarRect(const wxString& stem);
-// A font from a section's key triple with `prefix`: size key / 7 points, italic, underline,
-// bold above 600, light below 350.
-wxFont SkinFont(const wxString& section, const wxString& prefix);
 // Any picture format the toolkit reads; invalid when missing or broken.
 wxImage LoadAnyImage(const wxString& path);
 wxImage LoadSkinImage(const wxString& name);

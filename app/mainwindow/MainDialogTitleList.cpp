@@ -18,7 +18,7 @@ static wxString Text(unsigned long number) { return g_language ? g_language->Get
 void CMainDialog::RecreateList(int left, int top, int width, int height) {
     m_titleList = new wxTreeListCtrl(this, ID_TITLE_LIST, wxPoint(left, top), wxSize(width, height), 0x2820, false,
                                      false, true, wxDefaultValidator, "treelistctrl");
-    m_titleList->SetFont(SkinFont("Main", wxEmptyString));
+    m_titleList->SetFont(SkinFont("Main", wxEmptyString, 80));
     m_titleList->AddColumn(wxEmptyString, 100, wxALIGN_LEFT, -1, true, false);
     static const unsigned long headers[] = {30050, 30051, 30052, 30053, 30054};
     for (unsigned long header : headers) m_titleList->AddColumn(Text(header), 100, wxALIGN_LEFT, -1, true, false);

@@ -134,6 +134,10 @@ AppSession::~AppSession() {
         kill(-m_app, SIGKILL);
         waitpid(m_app, nullptr, 0);
     }
+    if (m_windowManager > 0) {
+        kill(m_windowManager, SIGTERM);
+        waitpid(m_windowManager, nullptr, 0);
+    }
     if (m_xvfb > 0) {
         kill(m_xvfb, SIGTERM);
         waitpid(m_xvfb, nullptr, 0);
@@ -162,6 +166,47 @@ bool AppSession::StartDisplay() {
     if (n <= 0) return false;
     m_display = ":" + std::string(buffer, n - (buffer[n - 1] == '\n' ? 1 : 0));
     return true;
+}
+
+bool AppSession::StartWindowManager() {
+    if (m_display.empty()) return false;
+    const std::string home = file("wm-home");
+    fs::create_directories(home);
+    m_windowManager = fork();
+    if (m_windowManager == 0) {
+        setenv("DISPLAY", m_display.c_str(), 1);
+        // Its settings folder stays in the session.
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        if (m_xvfbPipe >= 0) close(m_xvfbPipe);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (m_windowManager < 0) return false;
+    // A window manager that runs announces itself on the root window.
+    return WaitUntil(
+        [&] {
+            return OnDisplay({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") !=
+                   std::string::npos;
+        },
+        20);
+}
+
+std::vector<int> AppSession::FrameExtents(const std::string& window) const {
+    std::vector<int> extents;
+    const std::string out = OnDisplay({"xprop", "-id", window, "_NET_FRAME_EXTENTS"}).output;
+    const size_t eq = out.find('=');
+    if (eq == std::string::npos) return extents;
+    std::istringstream values(out.substr(eq + 1));
+    for (std::string value; std::getline(values, value, ',');) extents.push_back(std::stoi(value));
+    return extents;
+}
+
+bool AppSession::HasState(const std::string& window, const std::string& atom) const {
+    return OnDisplay({"xprop", "-id", window, "_NET_WM_STATE"}).output.find(atom) != std::string::npos;
 }
 
 bool AppSession::StartApp() {

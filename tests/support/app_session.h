@@ -65,6 +65,14 @@ public:
 
     // A private X server, so that no other test's window can cover ours.
     bool StartDisplay();
+    // A window manager (openbox) on that server, as a desktop runs one: windows get its
+    // frames, minimising and focus. True once it has taken the screen; ended with the
+    // session.
+    bool StartWindowManager();
+    // What the window manager says about a client window: its frame's extents (left,
+    // right, top, bottom; empty when it has none to tell) and its state atoms.
+    std::vector<int> FrameExtents(const std::string& window) const;
+    bool HasState(const std::string& window, const std::string& atom) const;
     // Starts the application (again after it ended: same bundle, same config.ini); the
     // start time is the moment before the fork. Its home folder is the session's.
     bool StartApp();
@@ -123,6 +131,7 @@ private:
     std::vector<std::string> m_bundleFiles;  // as copied, sorted
     std::string m_display;
     pid_t m_xvfb = 0;
+    pid_t m_windowManager = 0;
     int m_xvfbPipe = -1;  // the server's display-number pipe, read once
     pid_t m_app = 0;
     pid_t m_exited = 0;

@@ -1,5 +1,7 @@
 // Measuring, positions, scroll bars and hit tests of the rows window. Item positions are
 // logical (unscrolled): row tops start at 0, x = 0 is the left edge of column 0.
+#include <algorithm>
+
 #include <wx/dcclient.h>
 
 #include "TreeListCtrl.h"
@@ -125,8 +127,9 @@ void wxTreeListMainWindow::AdjustMyScrollbars() {
     }
     int xu, yu;
     GetScrollPixelsPerUnit(&xu, &yu);
-    if (xu == 0) xu = GetCharWidth();
-    if (yu == 0) yu = m_lineHeight;
+    // A tiny font can measure 0 pixels; the steps divide the sizes below.
+    if (xu <= 0) xu = std::max(1, GetCharWidth());
+    if (yu <= 0) yu = std::max(1, m_lineHeight);
     const int width = Header()->GetWidth() + 2;
     const int height = ContentHeight() + yu + 2;
     int xPos, yPos;
