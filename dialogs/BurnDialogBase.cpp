@@ -178,7 +178,7 @@ void CBurnDialogBase::OnBurn(wxCommandEvent&) {
         Tell(CDVDCopyWorker::NO_WRITER);
         return;
     }
-    if (!m_worker->RefreshDVDDstAsyn(true, true) && !m_worker->CreateWaitDialog(true)) {
+    if (!m_worker->RefreshDVDDstAsyn(true, true) && !m_worker->CreateWaitDialog(true, this)) {
         Leave();
         return;
     }

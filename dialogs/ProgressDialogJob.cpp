@@ -64,7 +64,7 @@ void CProgressDialog::OnProcMsgGenerateError(wxCusterEvent& event) {
 
 void CProgressDialog::OnProcMsgWaitDialog(wxCusterEvent&) {
     if (!m_thread || StopRequested()) return;
-    const bool ready = m_worker->RefreshDVDDstAsyn(true, true) || m_worker->CreateWaitDialog(true);
+    const bool ready = m_worker->RefreshDVDDstAsyn(true, true) || m_worker->CreateWaitDialog(true, this);
     m_thread->SetDiscAnswer(ready ? CDVDGenerateThread::DISC_GO_ON : CDVDGenerateThread::DISC_GIVE_UP);
 }
 
@@ -126,7 +126,7 @@ void CProgressDialog::ShowFinished() {
 }
 
 void CProgressDialog::OnNextDisk(wxCommandEvent&) {
-    const bool ready = m_worker->RefreshDVDDstAsyn(true, true) || m_worker->CreateWaitDialog(true);
+    const bool ready = m_worker->RefreshDVDDstAsyn(true, true) || m_worker->CreateWaitDialog(true, this);
     if (!ready) {
         m_running = false;
         CloseDialog();

@@ -72,7 +72,8 @@ public:
     bool RefreshDVDDstAsyn(bool refresh, bool ask);
 
     // The wait-for-disc dialog, modal; true when it closed because a fitting disc is in.
-    bool CreateWaitDialog(bool fromDialog);
+    // `over`: the dialog the wait is shown over, which it covers; else the message window.
+    bool CreateWaitDialog(bool fromDialog, wxWindow* over = nullptr);
 
     // Reads the drive list on a thread of its own.
     void StartCdrmInfo();

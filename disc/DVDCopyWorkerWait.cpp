@@ -53,11 +53,11 @@ int WaitDlgCallBack(void* user, WAITDLGCBACK* record) {
     return 1;
 }
 
-bool CDVDCopyWorker::CreateWaitDialog(bool fromDialog) {
+bool CDVDCopyWorker::CreateWaitDialog(bool fromDialog, wxWindow* over) {
     wxString neededSize = wxString::FromUTF8(FormatGiB(jobSize));
     WaitDialogUser user{this, fromDialog};
     wxString picturePath = (g_skinInfo ? g_skinInfo->m_skinFolder : wxString()) + "/waitdlg.png";
     wxFont font = PopUpFont();
-    CWaitDlg dialog(m_messageWindow, picturePath, font, WaitDlgCallBack, &user, neededSize);
+    CWaitDlg dialog(over ? over : m_messageWindow, picturePath, font, WaitDlgCallBack, &user, neededSize);
     return dialog.ShowModal() == 0;
 }

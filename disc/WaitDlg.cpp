@@ -1,5 +1,6 @@
 #include "WaitDlg.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <wx/button.h>
@@ -56,12 +57,67 @@ CWaitDlg::CWaitDlg(wxWindow* parent, wxString& picturePath, wxFont& font, WaitDl
 CWaitDlg::~CWaitDlg() { m_timer.Stop(); }
 
 wxStaticText* CWaitDlg::AddText(const wxString& label, const char* xKey, int x, const char* yKey, int y) {
-    auto* text = new wxStaticText(this, wxID_ANY, label, wxPoint(SkinValue(xKey, x), SkinValue(yKey, y)));
-    if (m_font.IsOk()) {
-        text->SetFont(m_font);
-        text->SetSize(text->GetBestSize());
-    }
+    // The dialog sizes its texts itself (LayOut): the toolkit's own best size of a label
+    // whose font was just changed can still be that of the old font.
+    auto* text = new wxStaticText(this, wxID_ANY, label, wxPoint(SkinValue(xKey, x), SkinValue(yKey, y)),
+                                  wxDefaultSize, wxST_NO_AUTORESIZE);
+    if (m_font.IsOk()) text->SetFont(m_font);
     return text;
+}
+
+namespace {
+
+wxSize TextSize(wxStaticText* text) {
+    wxClientDC dc(text);
+    dc.SetFont(text->GetFont());
+    return dc.GetMultiLineTextExtent(text->GetLabel());
+}
+
+}  // namespace
+
+void CWaitDlg::LayOut() {
+    for (wxStaticText* text : m_texts) text->SetSize(TextSize(text));
+    // The values stand in one column right of the widest label, wherever the skin put them.
+    const Text labels[] = {kWantedLabel, kInsertedLabel, kNeededLabel, kFreeLabel};
+    const Text values[] = {kWantedValue, kInsertedValue, kNeededValue, kFreeValue};
+    int valueX = 0;
+    for (Text label : labels) valueX = std::max(valueX, m_texts[label]->GetRect().GetRight() + 1 + kColumnGap);
+    for (Text value : values) {
+        const wxPoint skinAt = m_texts[value]->GetPosition();
+        m_texts[value]->Move(std::max(skinAt.x, valueX), skinAt.y);
+    }
+    int right = 0, bottom = 0;
+    for (wxStaticText* text : m_texts) right = std::max(right, text->GetRect().GetRight() + 1);
+
+    // The buttons keep the skin's places and sizes unless their texts need more; Cancel
+    // keeps its margin from the right edge.
+    const int skinWidth = SkinValue("WaitDlgSizeW", 440);
+    const int cancelMargin =
+        skinWidth - SkinValue("WaitDlgCancelBtnX", 360) - SkinValue("WaitDlgCancelBtnW", 65);
+    auto fitButton = [](wxButton* button, int width, int height) {
+        const wxSize best = button->GetBestSize();
+        button->SetSize(std::max(width, best.x), std::max(height, best.y));
+    };
+    fitButton(m_retry, SkinValue("WaitDlgRetryBtnW", 65), SkinValue("WaitDlgRetryBtnH", 20));
+    fitButton(m_cancel, SkinValue("WaitDlgCancelBtnW", 65), SkinValue("WaitDlgCancelBtnH", 20));
+    const int buttonsWidth = m_retry->GetRect().GetRight() + 1 + kColumnGap + m_cancel->GetSize().x +
+                             std::max(cancelMargin, 0);
+    wxSize client = GetClientSize();
+    client.x = std::max({client.x, right + kMargin, buttonsWidth});
+    for (wxWindow* window : {static_cast<wxWindow*>(m_retry), static_cast<wxWindow*>(m_cancel)})
+        bottom = std::max(bottom, window->GetPosition().y + window->GetSize().y);
+    client.y = std::max(client.y, bottom + kMargin / 2);
+    // Over another dialog the wait covers it whole: a smaller window centred on it would
+    // show that dialog's title bar and frame around its own, like a title bar inside a
+    // title bar.
+    auto* under = wxDynamicCast(GetParent(), wxDialog);
+    if (under && under->IsShown()) {
+        const wxSize chrome = GetSize() - GetClientSize();
+        client.x = std::max(client.x, under->GetSize().x - chrome.x);
+        client.y = std::max(client.y, under->GetSize().y - chrome.y);
+    }
+    m_cancel->Move(client.x - std::max(cancelMargin, 0) - m_cancel->GetSize().x, m_cancel->GetPosition().y);
+    if (client != GetClientSize()) SetClientSize(client);
 }
 
 void CWaitDlg::CreateChildren() {
@@ -90,6 +146,7 @@ void CWaitDlg::CreateChildren() {
     wxCommandEvent fetch(wxEVT_BUTTON, RETRY_ID);
     fetch.SetExtraLong(-1);
     OnRetry(fetch);
+    LayOut();
     Centre(wxBOTH);
     Update();
 }
@@ -110,6 +167,7 @@ void CWaitDlg::OnRetry(wxCommandEvent& event) {
     m_texts[kNeededValue]->SetLabel(RecordText(record.neededSize));
     m_texts[kFreeValue]->SetLabel(RecordText(record.freeSize));
     m_texts[kStatus]->SetLabel(RecordText(record.status));
+    LayOut();
 }
 
 void CWaitDlg::OnCancel(wxCommandEvent&) { EndModal(-1); }

@@ -59,6 +59,11 @@ public:
     wxButton* CancelButton() const { return m_cancel; }
 
 private:
+    static constexpr int kColumnGap = 12;
+    static constexpr int kMargin = 20;
+    // Sizes every text to what it measures, puts the values right of the widest label,
+    // and widens the dialog (never narrows it) until every text and button fits.
+    void LayOut();
     wxStaticText* AddText(const wxString& label, const char* xKey, int x, const char* yKey, int y);
 
     wxTimer m_timer;

@@ -343,7 +343,7 @@ def main_section(out):
     place("Button_Model", 584 - 2 * TOOL[0] - 6, 62, *TOOL)
     place("Button_FileModel", 584 - TOOL[0], 62, *TOOL)
     place("ListCtrl", 16, 102, 568, 360)
-    for column, width in enumerate((50, 136, 76, 96, 74, 134)):
+    for column, width in enumerate((50, 116, 76, 140, 74, 110)):
         keys["ListCtrl_Column_Width_%d" % column] = width
 
     bar_w, bar_h, mark_w = 420, 24, 56
@@ -588,11 +588,11 @@ def progress_section(out):
         if height is not None:
             keys[stem + "_Height"] = height
     place("StaticText_Msg", 100, 22, 360, 52)
-    place("StaticText_Proogress1", 20, 96, 440, 18)
+    place("StaticText_Proogress1", 20, 95, 440, 20)
     place("Gauage1", 20, 116, 440, 20)
-    place("StaticText_Proogress", 20, 146, 440, 18)
+    place("StaticText_Proogress", 20, 145, 440, 20)
     place("Gauage", 20, 166, 440, 20)
-    place("StaticText_Time", 20, 212, 220, 18)
+    place("StaticText_Time", 20, 211, 220, 20)
     place("NextDisc", 250, 208, 100)
     place("Exit", 360, 208, 100)
     for frame in range(4):

@@ -31,8 +31,10 @@ void VarnGauge::SetValue(int value) {
     Refresh(false);
 }
 
-wxPoint VarnGauge::TextPosition(int value, int width) {
-    const int x = 5 * value + 5 < width - 35 ? 5 * value + 5 : width - 35;
+wxPoint VarnGauge::TextPosition(int value, int width, int textWidth) {
+    int x = 5 * value + 5 < width - 35 ? 5 * value + 5 : width - 35;
+    // A text wider than the 35 pixels kept free ("100 %") ends inside the frame all the same.
+    x = std::max(1, std::min(x, width - 3 - textWidth));
     return wxPoint(x, 1);
 }
 
@@ -49,8 +51,9 @@ void VarnGauge::Draw(wxDC& dc) const {
     }
     dc.SetFont(GetFont());
     dc.SetTextForeground(*wxBLACK);
-    const wxPoint at = TextPosition(m_value, size.x);
-    dc.DrawText(wxString::Format("%u %%", static_cast<unsigned>(m_value)), at.x, at.y);
+    const wxString text = wxString::Format("%u %%", static_cast<unsigned>(m_value));
+    const wxPoint at = TextPosition(m_value, size.x, dc.GetTextExtent(text).x);
+    dc.DrawText(text, at.x, at.y);
 }
 
 void VarnGauge::OnPaint(wxPaintEvent&) {

@@ -18,8 +18,9 @@ public:
     int GetValue() const { return m_value; }
 
     // Where the percentage text starts, in the gauge's own coordinates, for a gauge of
-    // `width` pixels: 5 pixels per percent plus 5, kept at least 35 pixels from the right.
-    static wxPoint TextPosition(int value, int width);
+    // `width` pixels: 5 pixels per percent plus 5, kept at least 35 pixels from the right,
+    // and further left when a text `textWidth` pixels wide would not end 3 pixels inside.
+    static wxPoint TextPosition(int value, int width, int textWidth = 0);
     // Draws the bar and the text into `dc` over the gauge's whole client area.
     void Draw(wxDC& dc) const;
 

@@ -65,3 +65,26 @@ TEST(VarnGauge, DrawsTheFilledPartAndThePercentageText) {
     gauge->Update();
     host->Destroy();
 }
+
+TEST(VarnGauge, AFullGaugesTextEndsInsideItsFrame) {
+    HostFrame* host = new HostFrame;
+    for (int width : {100, 300, 400}) {
+        SCOPED_TRACE(width);
+        VarnGauge* gauge = new VarnGauge(host, wxID_ANY, 100, wxPoint(10, 10), wxSize(width, 18));
+        gauge->SetValue(100);
+        wxBitmap bitmap(width, 18, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            gauge->Draw(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int lastDark = -1;
+        for (int x = 1; x < width - 1; ++x)
+            for (int y = 1; y < 17; ++y)
+                if (IsDark(image, x, y)) lastDark = x;
+        EXPECT_GT(lastDark, width - 45) << "the text stands at the right end";
+        EXPECT_LT(lastDark, width - 2) << "the text's last column lies inside the frame";
+        gauge->Destroy();
+    }
+    host->Destroy();
+}

@@ -1,0 +1,188 @@
+// The texts of the main window, the progress dialog and the wait-for-disc dialog fit their
+// controls, with the default skin and in every language the bundle ships: each window is
+// laid out as the program lays it out, then every label, button, check box, choice,
+// drawn button label, gauge text and list header is measured in its own font against
+// the control that shows it, and every control lies inside its window.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+
+#include "AButton.h"
+#include "DVDCopyWorker.h"
+#include "DialogSkin.h"
+#include "ProgressDialog.h"
+#include "VarnGauge.h"
+#include "WaitDlg.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+// The languages of the built bundle, by file name.
+std::vector<std::string> BundleLanguages() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(BuildBundleDir() + "/Contents/Resources/lang"))
+        if (entry.path().extension() == ".lang") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+wxSize Extent(wxWindow* control, const wxString& text) {
+    wxClientDC dc(control);
+    dc.SetFont(control->GetFont());
+    return dc.GetMultiLineTextExtent(text);
+}
+
+// What a combo box or choice needs around its text: the theme's padding on both sides
+// of the text and the arrow button, about as wide as the box is high.
+int ChoiceChrome(wxWindow* box) { return box->GetSize().y + 18; }
+
+class FitCheck {
+public:
+    explicit FitCheck(const wxString& language) : m_language(language) {}
+
+    void Window(wxWindow* top, const wxString& name) {
+        top->Layout();
+        wxTheApp->ProcessPendingEvents();
+        Walk(top, name);
+    }
+    void Misfit(const wxString& where, const wxString& text, wxSize need, wxSize have) {
+        ADD_FAILURE() << m_language << ": " << where << " \"" << text << "\" needs " << need.x << "x" << need.y
+                      << ", has " << have.x << "x" << have.y;
+    }
+    void Fits(const wxString& where, const wxString& text, wxSize need, wxSize have) {
+        if (need.x > have.x || need.y > have.y) Misfit(where, text, need, have);
+    }
+
+private:
+    void Walk(wxWindow* window, const wxString& name) {
+        for (wxWindow* child : window->GetChildren()) {
+            if (child->IsTopLevel()) continue;
+            Control(child, name);
+            Walk(child, name);
+        }
+    }
+
+    void Control(wxWindow* child, const wxString& name) {
+        const wxString where = name + " " + child->GetClassInfo()->GetClassName();
+        const wxSize size = child->GetSize();
+        if (auto* text = wxDynamicCast(child, wxStaticText)) {
+            wxSize need = Extent(text, text->GetLabel());
+            // A label two or more lines high wraps its text at its width.
+            const int lineHeight = Extent(text, "Ag").y;
+            if (size.y >= 2 * lineHeight && need.x > size.x && size.x > 0) {
+                // Lines break between words, so each holds a little less than the width.
+                const int lines = (need.x * 115 / 100 + size.x - 1) / size.x;
+                need = wxSize(size.x, lines * lineHeight);
+            }
+            Fits(where, text->GetLabel(), need, size);
+        } else if (auto* button = wxDynamicCast(child, wxButton)) {
+            // The theme's own size for the text alone, without the toolkit's least width.
+            wxButton probe(child->GetParent(), wxID_ANY, button->GetLabel(), wxPoint(-500, -500), wxDefaultSize,
+                           wxBU_EXACTFIT);
+            probe.SetFont(button->GetFont());
+            Fits(where, button->GetLabel(), wxSize(probe.GetBestSize().x, Extent(button, button->GetLabel()).y),
+                 size);
+        } else if (auto* box = wxDynamicCast(child, wxCheckBox)) {
+            Fits(where, box->GetLabel(), box->GetBestSize(), size);
+        } else if (auto* choice = wxDynamicCast(child, wxChoice)) {
+            for (unsigned i = 0; i < choice->GetCount(); ++i)
+                Fits(where, choice->GetString(i),
+                     Extent(choice, choice->GetString(i)) + wxSize(ChoiceChrome(choice), 0), size);
+        } else if (auto* combo = wxDynamicCast(child, wxComboBox)) {
+            for (unsigned i = 0; i < combo->GetCount(); ++i)
+                Fits(where, combo->GetString(i),
+                     Extent(combo, combo->GetString(i)) + wxSize(ChoiceChrome(combo), 0), size);
+        } else if (auto* drawn = dynamic_cast<AButton*>(child)) {
+            if (drawn->GetLabel().empty()) return;
+            Fits(where, drawn->GetLabel(), Extent(drawn, drawn->GetLabel()), size);
+        } else if (auto* gauge = dynamic_cast<VarnGauge*>(child)) {
+            wxClientDC dc(gauge);
+            dc.SetFont(gauge->GetFont());
+            const int width = dc.GetTextExtent("100 %").x;
+            const int right = VarnGauge::TextPosition(100, size.x, width).x + width;
+            Fits(where, "100 %", wxSize(right + 1, dc.GetTextExtent("100 %").y), size);
+        } else {
+            return;
+        }
+        // And the control lies inside the window that holds it.
+        const wxRect inside(wxPoint(0, 0), child->GetParent()->GetClientSize());
+        if (!inside.Contains(child->GetRect()))
+            Misfit(where + " (outside its window)", child->GetLabel(), wxSize(child->GetRect().GetRight() + 1, child->GetRect().GetBottom() + 1),
+                   inside.GetSize());
+    }
+
+    wxString m_language;
+};
+
+// The wait dialog's callback with the longest texts the worker gives: its status text
+// number goes in the user value.
+int LongWaitTexts(void* user, WAITDLGCBACK* record) {
+    strcpy(record->wantedKinds, "DVD-R/RW,DVD+R/RW");
+    strcpy(record->insertedKind, "DVD+R DL");
+    strcpy(record->neededSize, "8.50G");
+    strcpy(record->freeSize, "8.50G");
+    const wxScopedCharBuffer status = LangText(*static_cast<int*>(user)).utf8_str();
+    strncpy(record->status, status.data(), sizeof record->status - 1);
+    return 1;
+}
+
+}  // namespace
+
+class TextFit : public MainWindowTest, public testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        bundle.writeConfig("[DVDConfig]\nlanguage=" + GetParam() + "\ntemp=" + work.path() +
+                           "\nvideoquality=High\nresizemethod=Letterbox\n");
+    }
+};
+
+TEST_P(TextFit, EveryTextOfEveryWindowFitsItsControl) {
+    CMainDialog* main = Open();
+    ASSERT_EQ(wxString::FromUTF8(GetParam()), g_language->GetLanguage());
+    FitCheck check(wxString::FromUTF8(GetParam()));
+    check.Window(main, "main window");
+
+    // The title list's headers and its aspect choice over the aspect column.
+    wxTreeListCtrl* list = main->m_titleList;
+    for (int column = 1; column < list->GetColumnCount(); ++column) {
+        const wxString header = list->GetColumnText(column);
+        check.Fits("title list header", header, Extent(list, header) + wxSize(8, 0),
+                   wxSize(list->GetColumnWidth(column), 1000));
+    }
+    wxComboBox* aspect = list->GetMainWindow()->GetAspectChoiceBox();
+    ASSERT_NE(nullptr, aspect);
+    aspect->SetSize(list->GetColumnWidth(3), aspect->GetSize().y);
+    for (unsigned i = 0; i < aspect->GetCount(); ++i)
+        check.Fits("aspect choice", aspect->GetString(i),
+                   Extent(aspect, aspect->GetString(i)) + wxSize(ChoiceChrome(aspect), 0), aspect->GetSize());
+
+    {
+        CProgressDialog progress(main, CProgressDialog::ID_DIALOG, "Dorvo Mavelin", wxDefaultPosition, wxDefaultSize,
+                                 wxDEFAULT_DIALOG_STYLE, main->m_discWorker);
+        check.Window(&progress, "progress dialog");
+    }
+    {
+        wxString picture = SkinPicturePath("waitdlg.png");
+        wxFont font = SkinFont("PopUp", "", 80);
+        for (int status : {CDVDCopyWorker::STATUS_UNUSABLE, CDVDCopyWorker::STATUS_TOO_SMALL}) {
+            CWaitDlg wait(main, picture, font, LongWaitTexts, &status, "8.50G");
+            check.Window(&wait, "wait-for-disc dialog");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BundleLanguages, TextFit, testing::ValuesIn(BundleLanguages()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name;
+                             for (char c : info.param)
+                                 if (isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
