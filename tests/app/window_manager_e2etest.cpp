@@ -69,8 +69,18 @@ TEST(WindowManager, TheMainWindowHasOnlyTheSkinsCaptionAndStillMovesMinimisesAnd
     EXPECT_FALSE(session.HasState(window, "_NET_WM_STATE_SKIP_TASKBAR"));
 
     // Dragged by the skin's caption, beside the title text.
+    // The window manager may still place the window once it is mapped: wait until it stays.
+    WindowGeometry before = session.Geometry(window);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const WindowGeometry now = session.Geometry(window);
+            const bool still = now.x == before.x && now.y == before.y;
+            before = now;
+            return still;
+        },
+        10));
     MainWindowDriver driver(session, window);
-    const WindowGeometry before = session.Geometry(window);
     const int grabX = driver.SkinInt("Main", "Title_Left") + 160, grabY = driver.SkinInt("Main", "Title_Top") + 6;
     const int screenX = before.x + grabX;
     const int screenY = before.y + before.height - driver.SkinInt("Main", "MainDialog_Height") + grabY;

@@ -165,8 +165,11 @@ TEST_P(TextFit, EveryTextOfEveryWindowFitsItsControl) {
                    Extent(aspect, aspect->GetString(i)) + wxSize(ChoiceChrome(aspect), 0), aspect->GetSize());
 
     {
+        // A worker of its own: the dialog becomes its worker's message window, and the
+        // main window's drive-list thread must not post to it once it is gone.
+        CDVDCopyWorker worker;
         CProgressDialog progress(main, CProgressDialog::ID_DIALOG, "Dorvo Mavelin", wxDefaultPosition, wxDefaultSize,
-                                 wxDEFAULT_DIALOG_STYLE, main->m_discWorker);
+                                 wxDEFAULT_DIALOG_STYLE, &worker);
         check.Window(&progress, "progress dialog");
     }
     {
