@@ -14,6 +14,7 @@
 #include "DVDCopyConfig.h"
 #include "EffectText.h"
 #include "MainDialog.h"
+#include "MessageBox.h"
 #include "Skin.h"
 #include "UserFolders.h"
 
@@ -89,6 +90,12 @@ bool RunStartup(const char* exePath, wxString* error) {
     return true;
 }
 
+wxString UnusableSkinMessage() {
+    if (!g_skinInfo || !g_skinInfo->UsesDefaultLayout()) return wxString();
+    constexpr unsigned long kUnusableSkinText = 30306;
+    return LangFormatList(LangText(kUnusableSkinText), {g_skinInfo->m_skinFolder, g_skinInfo->LayoutProblem()});
+}
+
 CMainDialog* OpenMainWindow() {
     auto* window = new CMainDialog(nullptr, ID_MAIN_DIALOG, g_pref->GetAppInfo()->productTitle, wxDefaultPosition,
                                    wxSize(60, 6), CMainDialog::kSkinnedFrameStyle);
@@ -96,5 +103,8 @@ CMainDialog* OpenMainWindow() {
     window->Show(true);
     // What runs of ours that were killed on the way left in the temporary folder goes.
     CDVDCopyConfig::g_config.SweepEndedBuilds();
+    const wxString skinMessage = UnusableSkinMessage();
+    if (!skinMessage.empty())
+        window->CallAfter([window, skinMessage] { varn_ShowMessageBox(window, skinMessage, wxEmptyString, wxOK); });
     return window;
 }

@@ -18,8 +18,14 @@ int SystemLanguage();
 // a message for the user in *error.
 bool RunStartup(const char* exePath, wxString* error);
 
+// The message telling the user that the skin's layout cannot be used and the default
+// skin's values stand in (a language text naming the skin and the reason); empty when the
+// skin's own layout is in use. Needs g_skinInfo (made with the main window).
+wxString UnusableSkinMessage();
+
 class CMainDialog;
 // The start-up steps from the main window on: creates the main window (id 131, captioned
 // with the product title), g_MainDC on it, shows it, and then removes the build folders
-// that ended runs left in the temporary folder. Needs RunStartup first.
+// that ended runs left in the temporary folder; once the window is up, an unusable skin
+// is told. Needs RunStartup first.
 CMainDialog* OpenMainWindow();

@@ -47,11 +47,23 @@ int QMBLanguage::SetLanguage(const wxString& name) {
     m_menuTable.clear();
     m_stringTable.clear();
     m_dialogTable.clear();
+    m_englishStrings.clear();
+    m_englishDialogs.clear();
     m_language = DEFAULT_LANG_SELECTION;
     if (std::find(m_languages.begin(), m_languages.end(), name) != m_languages.end()) m_language = name;
+    // A partial or damaged translation must not leave a text blank (an empty menu item
+    // even stops the toolkit): English, always shipped, stands in text by text. It is
+    // read first so that the chosen file's own tags (its language code) are the ones kept.
+    const wxString english = EnglishFileName();
+    if (!name.IsSameAs(english, false) && ParseLanguageFile(english)) {
+        m_englishStrings.swap(m_stringTable);
+        m_englishDialogs.swap(m_dialogTable);
+        m_menuTable.clear();
+        m_langCode.clear();
+    }
     // Without its file a language would leave every text of the program blank: English
     // stands in for it.
-    if (!ParseLanguageFile(name)) ParseLanguageFile(EnglishFileName());
+    if (!ParseLanguageFile(name)) ParseLanguageFile(english);
     return 1;
 }
 
@@ -132,14 +144,20 @@ void QMBLanguage::ParseLine(const wxString& rawLine) {
     table->push_back(element);
 }
 
-static wxString Lookup(const ElementArray& table, unsigned long number) {
-    for (const CLangElement& e : table)
-        if (e.number == number) return e.text;
+// The first non-empty text of the number in the chosen table, else in the English one.
+static wxString Lookup(const ElementArray& table, const ElementArray& english, unsigned long number) {
+    for (const ElementArray* from : {&table, &english})
+        for (const CLangElement& e : *from)
+            if (e.number == number && !e.text.empty()) return e.text;
     return wxString();
 }
 
-wxString QMBLanguage::GetString(unsigned long number) const { return Lookup(m_stringTable, number); }
-wxString QMBLanguage::GetDialogString(unsigned long number) const { return Lookup(m_dialogTable, number); }
+wxString QMBLanguage::GetString(unsigned long number) const {
+    return Lookup(m_stringTable, m_englishStrings, number);
+}
+wxString QMBLanguage::GetDialogString(unsigned long number) const {
+    return Lookup(m_dialogTable, m_englishDialogs, number);
+}
 
 wxString QMBLanguage::GetLanguageString(unsigned long index) const {
     return index < m_languages.size() ? m_languages[index] : wxString();

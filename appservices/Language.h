@@ -34,11 +34,13 @@ public:
     int Init(const wxString& baseFolder, const wxString& name);
     // Loads `name` (always returns 1). The selected language becomes `name` when it is
     // listed, else "english". The file of `name` is loaded; when it cannot be read, the
-    // English file is loaded in its place.
+    // English file is loaded in its place; any other language also loads English behind it.
     int SetLanguage(const wxString& name);
 
-    wxString GetString(unsigned long number) const;        // string table; empty if missing
-    wxString GetDialogString(unsigned long number) const;  // dialog table; empty if missing
+    // The text of a number; where the chosen file has none (or an empty one), the English
+    // file's; empty only when neither has it.
+    wxString GetString(unsigned long number) const;        // string table
+    wxString GetDialogString(unsigned long number) const;  // dialog table
     wxString GetLanguage() const { return m_language; }
     // The index-th available language (sorted); index must be below m_languages.size().
     wxString GetLanguageString(unsigned long index) const;
@@ -66,6 +68,9 @@ private:
     ElementArray m_menuTable;
     ElementArray m_stringTable;
     ElementArray m_dialogTable;
+    // The English texts behind a language other than English (empty for English itself).
+    ElementArray m_englishStrings;
+    ElementArray m_englishDialogs;
     wxString m_baseFolder;
     int m_codePage = 0;
     int m_subLanguage = 0;

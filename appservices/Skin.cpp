@@ -10,6 +10,8 @@
 
 #include "Language.h"
 
+extern const char* const kDefaultSkinLayout;  // the shipped Default/skin.ini, built in
+
 CSkinMgr* g_skinMgr = nullptr;
 CSkinInfo* g_skinInfo = nullptr;
 
@@ -36,8 +38,51 @@ CSkinInfo::~CSkinInfo() = default;
 bool CSkinInfo::Load(const wxString& folder) {
     if (!wxDirExists(folder)) return false;
     m_skinFolder = folder;
+    m_defaultLayout = false;
+    // A window laid out from no sizes, or absurd ones, is only a menu bar: the default
+    // skin's values stand in for the whole layout, and the start-up tells the user why.
+    m_layoutProblem = FindLayoutProblem();
+    m_defaultLayout = !m_layoutProblem.empty();
     m_loaded = !GetName().empty();
     return m_loaded;
+}
+
+namespace {
+
+// Widths and heights by the names skins give them ("..._Width", "..._heigth",
+// "ProgressDlgW", "WaitDlgSizeH").
+bool IsSizeKey(const wxString& key) {
+    const wxString lower = key.Lower();
+    for (const char* word : {"width", "height", "heigth", "higth"})
+        if (lower.Contains(word)) return true;
+    for (const char* end : {"dlgw", "dlgh", "sizew", "sizeh", "btnw", "btnh"})
+        if (lower.EndsWith(end)) return true;
+    return false;
+}
+
+}  // namespace
+
+wxString CSkinInfo::FindLayoutProblem() const {
+    const wxString file = LayoutFile();
+    const std::string bytes = ReadConfigBytes(file);
+    if (bytes.empty()) return file.AfterLast('/') + " is missing or empty";
+    std::unique_ptr<wxFileConfig> config = ParseConfigBytes(bytes);
+    wxString group;
+    long groupCookie = 0;
+    for (bool more = config->GetFirstGroup(group, groupCookie); more; more = config->GetNextGroup(group, groupCookie)) {
+        config->SetPath("/" + group);
+        wxString key;
+        long cookie = 0;
+        for (bool entry = config->GetFirstEntry(key, cookie); entry; entry = config->GetNextEntry(key, cookie)) {
+            long number = 0;
+            wxString value = config->Read(key, wxString());
+            value.Trim(true).Trim(false);
+            if (IsSizeKey(key) && value.ToLong(&number) && (number < 0 || number > kSkinSizeLimit))
+                return "[" + group + "] " + key + "=" + value;
+        }
+        config->SetPath("/");
+    }
+    return wxString();
 }
 
 wxString CSkinInfo::LayoutFile() const {
@@ -50,10 +95,10 @@ wxString CSkinInfo::LayoutFile() const {
 }
 
 bool CSkinInfo::ReadValue(const wxString& section, const wxString& key, wxString* value) {
-    const wxString file = LayoutFile();
+    const wxString file = m_defaultLayout ? wxString("(built-in default skin)") : LayoutFile();
     // Reading the bytes costs little next to parsing them, and unlike a file's times it
     // cannot miss a change.
-    std::string bytes = ReadConfigBytes(file);
+    std::string bytes = m_defaultLayout ? std::string(kDefaultSkinLayout) : ReadConfigBytes(file);
     std::lock_guard<std::mutex> hold(m_parsed->lock);
     ParsedLayout& parsed = *m_parsed;
     if (!parsed.filled || parsed.path != file || parsed.bytes != bytes) {

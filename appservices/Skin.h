@@ -25,6 +25,8 @@ public:
 };
 
 constexpr int kSkinValueLimit = 10000;
+// The largest width or height a usable skin may give, in pixels (beyond any screen).
+constexpr int kSkinSizeLimit = 8192;
 // The largest font a skin may ask for, in points.
 constexpr int kSkinMaxFontPoints = 72;
 constexpr int kSkinMinFontPoints = 6;
@@ -35,8 +37,14 @@ public:
     virtual ~CSkinInfo();
 
     // When the folder exists: stores it and returns whether [Main] Name is set.
-    // Otherwise returns false and changes nothing.
+    // Otherwise returns false and changes nothing. A folder whose layout file cannot be
+    // used (none, or a width or height below 0 or above kSkinSizeLimit) is still taken,
+    // but its values are the built-in default skin's (UsesDefaultLayout).
     bool Load(const wxString& folder);
+    // Whether the values come from the default skin because the folder's layout file
+    // cannot be used, and why ("skin.ini is missing", "MainDialog_Width=-5").
+    bool UsesDefaultLayout() const { return m_defaultLayout; }
+    const wxString& LayoutProblem() const { return m_layoutProblem; }
     wxString GetName();
     // The key's whole-number value in `section` ("Main" when empty), else `def`. Skin
     // values are sizes, positions and font sizes: a value beyond kSkinValueLimit either
@@ -49,9 +57,13 @@ public:
 private:
     struct ParsedLayout;
     wxString LayoutFile() const;
+    // Why the layout file cannot be used; empty when it can.
+    wxString FindLayoutProblem() const;
     bool ReadValue(const wxString& section, const wxString& key, wxString* value);
 
     std::unique_ptr<ParsedLayout> m_parsed;
+    bool m_defaultLayout = false;
+    wxString m_layoutProblem;
 };
 
 // The one font builder of the main window and every skinned dialog: the keys

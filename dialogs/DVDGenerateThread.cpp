@@ -56,7 +56,12 @@ void CDVDGenerateThread::RunJob() {
     m_project->SetBurnPercent(destination == DEST_FOLDER ? 0 : 30);
     m_burnStarted = 0;
     if (m_project->Generate(m_dialog->Sink(), nullptr) != 0) {
-        if (!m_stop) m_dialog->CallAfter([dialog = m_dialog] { dialog->OnFail(); });
+        wxArrayString reasons;
+        for (const dvdSimpleProject::Failure& failure : m_project->FailureReasons()) {
+            reasons.Add(wxString::FromUTF8(failure.what.c_str()));
+            reasons.Add("    " + wxString::FromUTF8(failure.why.c_str()));
+        }
+        if (!m_stop) m_dialog->CallAfter([dialog = m_dialog, reasons] { dialog->OnFail(reasons); });
         return;
     }
     if (destination == DEST_FOLDER) {

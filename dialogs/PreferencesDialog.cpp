@@ -25,10 +25,8 @@ namespace {
 
 const SkinSection kSkin("Preferences");
 
-void Write(const char* key, const wxString& value) {
-    // A write that fails leaves the key as it was; the control keeps what the user set.
-    if (g_pref) g_pref->PutString(key, value, "DVDConfig");
-}
+wxString Stored(const char* key) { return g_pref ? g_pref->GetString(key, "DVDConfig", wxString()) : wxString(); }
+
 
 struct Line {
     const char* x1;
@@ -131,8 +129,15 @@ void CPreferencesDialog::OnSelectTmp(wxCommandEvent&) {
         wxMessageBox(MessageBoxText(LangText(refusal)), "Message", wxOK | wxCENTRE, this);
         return;
     }
-    Write("temp", folder);
-    m_tempFolder->SetValue(folder);
+    if (Write("temp", folder)) m_tempFolder->SetValue(folder);
+}
+
+bool CPreferencesDialog::Write(const char* key, const wxString& value) {
+    if (!g_pref || g_pref->PutString(key, value, "DVDConfig")) return true;
+    // The job reads the settings file, not this dialog: the user is told, and the caller
+    // shows the stored value again, so what is shown is what a build will use.
+    wxMessageBox(MessageBoxText(LangText(NOT_SAVED_TEXT)), "Message", wxOK | wxCENTRE, this);
+    return false;
 }
 
 void CPreferencesDialog::DestroyControlsButLanguage() {
@@ -142,7 +147,12 @@ void CPreferencesDialog::DestroyControlsButLanguage() {
 
 void CPreferencesDialog::SelectLang(wxCommandEvent&) {
     const wxString name = m_language->GetStringSelection();
-    Write("Language", name);
+    if (!Write("Language", name)) {
+        // The next start would come up in the stored language: this one stays too.
+        if (!m_language->SetStringSelection(g_language ? g_language->GetLanguage() : wxString()))
+            m_language->SetStringSelection(Stored("Language"));
+        return;
+    }
     if (g_language) g_language->SetLanguage(name);
     InitAppInfo(AppInfoLanguageCode(name));
     DestroyControlsButLanguage();
@@ -154,16 +164,22 @@ void CPreferencesDialog::SelectLang(wxCommandEvent&) {
     Refresh();
 }
 
-void CPreferencesDialog::WriteChoice(const char* key, wxChoice* choice) { Write(key, choice->GetStringSelection()); }
+void CPreferencesDialog::WriteChoice(const char* key, wxChoice* choice) {
+    if (Write(key, choice->GetStringSelection())) return;
+    if (!choice->SetStringSelection(Stored(key))) choice->SetSelection(wxNOT_FOUND);
+}
 
-void CPreferencesDialog::WriteCheck(const char* key, wxCheckBox* box) { Write(key, box->GetValue() ? "1" : "0"); }
+void CPreferencesDialog::WriteCheck(const char* key, wxCheckBox* box) {
+    if (!Write(key, box->GetValue() ? "1" : "0")) box->SetValue(LeadingInteger(Stored(key)) == 1);
+}
 
 void CPreferencesDialog::SetFormat(wxCommandEvent&) { WriteChoice("videoformat", m_tvStandard); }
 void CPreferencesDialog::SetRation(wxCommandEvent&) { WriteChoice("aspectration", m_aspect); }
 void CPreferencesDialog::SetMethod(wxCommandEvent&) { WriteChoice("resizemethod", m_resize); }
 void CPreferencesDialog::SetVideotime(wxCommandEvent&) { WriteChoice("durationseconds", m_menuSeconds); }
 void CPreferencesDialog::SetcapterMibutes(wxSpinEvent&) {
-    Write("chapterminutes", wxString::Format("%d", m_chapterMinutes->GetValue()));
+    if (!Write("chapterminutes", wxString::Format("%d", m_chapterMinutes->GetValue())))
+        m_chapterMinutes->SetValue(ChapterMinutesStart(Stored("chapterminutes")));
 }
 void CPreferencesDialog::DeleteTemp(wxCommandEvent&) { WriteCheck("deletetemp", m_deleteTemp); }
 void CPreferencesDialog::SkipMenu(wxCommandEvent&) { WriteCheck("skipmenu", m_skipMenu); }
@@ -171,7 +187,10 @@ void CPreferencesDialog::AddChapter(wxCommandEvent&) { WriteCheck("addchapter", 
 void CPreferencesDialog::Miniature(wxCommandEvent&) { WriteCheck("videominiature", m_thumbnails); }
 
 void CPreferencesDialog::QMax(wxCommandEvent&) {
-    Write("videoquality", QualityWord(m_quality->GetSelection()));
+    if (!Write("videoquality", QualityWord(m_quality->GetSelection()))) {
+        m_quality->SetSelection(QualityIndex(Stored("videoquality")));
+        return;
+    }
     PostToParent(EVT_QUALITY_CHANGED);
 }
 

@@ -3,7 +3,9 @@
 // control writes its [DVDConfig] key of config.ini the moment the user changes it; there
 // is nothing to confirm or undo, and the close box (wxID_CANCEL) is the only way out.
 // A language change relabels the dialog and posts EVT_LANGUAGE_CHANGED to the parent; a
-// quality change posts EVT_QUALITY_CHANGED. Main thread.
+// quality change posts EVT_QUALITY_CHANGED. A value config.ini does not take is reported
+// and the control goes back to the stored value, so a build uses what the dialog shows.
+// Main thread.
 #include <vector>
 
 #include <wx/dialog.h>
@@ -40,6 +42,7 @@ public:
         ID_TEMP_FOLDER = 10099,
     };
     static constexpr int TITLE_TEXT = 30150;  // also the General tab's label
+    static constexpr int NOT_SAVED_TEXT = 30304;  // a setting config.ini did not take
 
     CPreferencesDialog() { Init(); }
     CPreferencesDialog(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -81,6 +84,9 @@ public:
 private:
     void ShowPage(int page);
     void DestroyControlsButLanguage();
+    // Stores the [DVDConfig] key; when config.ini does not take it, tells the user and
+    // returns false (the caller then shows the stored value again).
+    bool Write(const char* key, const wxString& value);
     void WriteChoice(const char* key, wxChoice* choice);
     void WriteCheck(const char* key, wxCheckBox* box);
     void PostToParent(int code);

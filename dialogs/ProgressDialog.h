@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 
+#include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -20,6 +21,7 @@
 
 class CDVDCopyWorker;
 class CDVDGenerateThread;
+class CLogDialog;
 class VarnGauge;
 class dvdSimpleProject;
 class wxButton;
@@ -32,6 +34,7 @@ public:
     static constexpr int TIMER_MS = 200;
     static constexpr int TICKS_PER_SECOND = 5;
     static constexpr int IMAGE_WRITE_FAILED = 30261;
+    static constexpr int FAILURE_LIST_TEXT = 30315;  // the message list's label on a failure
 
     CProgressDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                     const wxSize& size, long style, CDVDCopyWorker* worker);
@@ -56,6 +59,10 @@ public:
     // The failed state, with the reason when one is known; main thread (the generation
     // thread gets here through CallAfter).
     void OnFail(const wxString& reason = wxString());
+    // The failed state of a build that failed: `reasons` are what failed and why, two lines
+    // each (a language text, then the tool's own line); the message line names the first,
+    // and a message list beside the dialog shows them all.
+    void OnFail(const wxArrayString& reasons);
 
     IdvdGenerateSink* Sink() { return m_sink.get(); }
     CDVDGenerateThread* GenerateThread() const { return m_thread; }
@@ -72,6 +79,8 @@ public:
     wxStaticText* TimeLabel() const { return m_time; }
     wxButton* NextDiscButton() const { return m_nextDisc; }
     wxButton* ExitButton() const { return m_exit; }
+    // The message list of the failure's reasons; null until a failure with reasons.
+    CLogDialog* FailureList() const { return m_failureList; }
     bool Finished() const { return m_finished; }
     bool Failed() const { return m_failed; }
     int ElapsedSeconds() const { return m_seconds; }
@@ -112,6 +121,7 @@ private:
     wxButton* m_exit = nullptr;
     CDVDCopyWorker* m_worker;
     int m_destinationType = 0;  // the job's destination, as the worker had it at the layout
+    CLogDialog* m_failureList = nullptr;  // a child window: goes with the dialog
     bool m_running = false;
     wxTimer* m_timer = nullptr;
     wxString m_firstPhase, m_middlePhase, m_finalPhase;

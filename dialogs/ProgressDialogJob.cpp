@@ -11,7 +11,9 @@
 #include "DVDCopyWorker.h"
 #include "DVDGenerateThread.h"
 #include "DiscDestination.h"
+#include "AppInfo.h"
 #include "Language.h"
+#include "LogDialog.h"
 #include "MessageBox.h"
 #include "ProgressDialog.h"
 #include "RetryIgnoreCancelDialog.h"
@@ -146,6 +148,21 @@ void CProgressDialog::OnNextDisk(wxCommandEvent&) {
     m_exit->SetLabel(LangText(30164));
     const char* name = m_project ? m_project->m_dvdName.c_str() : "";
     m_worker->StartBurnProcess(name, m_project ? m_project->DvdFolder().c_str() : "");
+}
+
+void CProgressDialog::OnFail(const wxArrayString& reasons) {
+    // "The job failed." alone leaves the user guessing: the first cause is named on the
+    // message line, and every cause with the tool's own words goes to the message list.
+    wxString message = LangText(30122);
+    for (size_t i = 0; i < reasons.size() && i < 2; ++i) message += "\n" + wxString(reasons[i]).Strip(wxString::both);
+    if (!reasons.empty() && !m_failureList) {
+        m_failureList = new CLogDialog(this, wxID_ANY, PRODUCT_TITLE, wxPoint(20, 20), wxSize(50, 50),
+                                       wxDEFAULT_DIALOG_STYLE, reasons);
+        m_failureList->Label()->SetLabel(LangText(FAILURE_LIST_TEXT));
+        m_failureList->Show();
+    }
+    m_message->SetToolTip(message);
+    OnFail(reasons.empty() ? wxString() : message);
 }
 
 void CProgressDialog::OnFail(const wxString& reason) {

@@ -396,6 +396,9 @@ private:
     bool HasRoomFor(const std::string& folder);
     // Puts the listed titles into the project; false (after a message) when one is gone.
     bool AddRowsToProject();
+    // False, after telling the user, when the job would write over a title's source (the
+    // DVD folder's VIDEO_TS holds it, or the image file is it).
+    bool SourcesOutsideJobOutput();
 
     // Construction's defaults: the disc worker and the project's menu options.
     void Init();

@@ -19,12 +19,14 @@
 #include "MessageBox.h"
 #include "PreferencesSettings.h"
 #include "ProgressDialog.h"
+#include "SourceInOutput.h"
 #include "TmpFolderWarnDialog.h"
 
 namespace {
 
 constexpr int kSpaceUnknownText = 30191;
 constexpr int kDestinationUnusableText = 30192;
+constexpr int kSourceInOutputText = 30305;
 
 void Tell(wxWindow* parent, int text) { varn_ShowMessageBox(parent, LangText(text), wxEmptyString, wxOK); }
 
@@ -76,6 +78,7 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
     // The job goes where the list says: a burn dialog's disc check makes the worker's
     // destination a drive, whatever the window chose.
     if (!PassDestination(true)) return;
+    if (!SourcesOutsideJobOutput()) return;
     if (const int refused = CDVDCopyConfig::g_config.BeginBuild()) return Tell(this, refused);
     // A job that does not start leaves no folder; once started, the progress dialog ends it.
     struct BuildFolderGuard {
@@ -119,6 +122,25 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
     delete m_progressDialog;
     m_progressDialog = nullptr;
     RefreshDst();
+}
+
+bool CMainDialog::SourcesOutsideJobOutput() {
+    std::vector<std::string> sources;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId row = m_titleList->GetFirstChild(m_listRoot, cookie); row.IsOk();
+         row = m_titleList->GetNextChild(m_listRoot, cookie))
+        sources.push_back(Utf8(m_titleList->GetItemText(row, 5)));
+    const int type = m_discWorker->DestinationType();
+    const std::string dvdFolder =
+        type == DEST_FOLDER ? std::string(m_discWorker->Destination()) : CDVDCopyConfig::g_config.GetDvdDirectory();
+    const std::string image = type == DEST_ISO_FILE ? std::string(m_discWorker->Destination()) : std::string();
+    const std::string source = SourceInJobOutput(sources, dvdFolder, image);
+    if (source.empty()) return true;
+    const std::string output = type == DEST_DRIVE ? dvdFolder : std::string(m_discWorker->Destination());
+    const wxString text = LangFormatList(LangText(kSourceInOutputText),
+                                         {wxString::FromUTF8(source.c_str()), wxString::FromUTF8(output.c_str())});
+    varn_ShowMessageBox(this, text, wxEmptyString, wxOK);
+    return false;
 }
 
 bool CMainDialog::AddRowsToProject() {

@@ -8,6 +8,7 @@
 
 #include "MenuPageLayout.h"
 #include "ParallelProgress.h"
+#include "ProjectTexts.h"
 #include "VobMplex.h"
 #include "VobSpumux.h"
 #include "dvdMenuMpegCreate.h"
@@ -40,15 +41,22 @@ PageFiles PageFilesFor(const char* tempFolder, int page) {
 
 }  // namespace
 
-bool dvdSimpleProject::FinishMenuTool(dvdAuthorHelpBaseClass* runner, bool started, const char* startFailed,
-                                      const char* failed) {
+void dvdSimpleProject::NoteMenuPageFailure(int page, const std::string& why) {
+    if (m_pageStop) return;
+    NoteFailure(ProjectText(TEXT_FAILED_MENU_PAGE, {wxString::Format("%d", page + 1)}), why);
+}
+
+bool dvdSimpleProject::FinishMenuTool(int page, dvdAuthorHelpBaseClass* runner, bool started,
+                                      const char* startFailed, const char* failed) {
     if (!started) {
         printf("Run in : GenerateMenu -- %s\n", startFailed);
+        NoteMenuPageFailure(page, ToolFailure(runner, false));
         return false;
     }
     runner->WaitEnd(&m_pageStop);
     if (!runner->IsSucceed()) {
         printf("Run in : GenerateMenu -- %s\n", failed);
+        NoteMenuPageFailure(page, ToolFailure(runner, true));
         return false;
     }
     if (m_pageStop) {
@@ -101,20 +109,25 @@ xmlnode_t* dvdSimpleProject::GenerateMenu(int page, int pages, const std::vector
         encoder->AddImage(&picture, 0, 0, -1, -1);
         if (!layout.SaveSubpictures(files.back, files.high, files.sel)) {
             printf("Run in : GenerateMenu -- Save subpicture pictures failed.\n");
+            NoteMenuPageFailure(page, ProjectText(TEXT_FAILED_WRITE, {wxString::FromUTF8(files.back.c_str())}));
             return fail();
         }
     }
     SetSubpictureFiles(spu, files.back, files.high, files.sel);
-    if (xmlnode_write_file(subpictures, files.spu.c_str(), true) != 0) return fail();
+    if (xmlnode_write_file(subpictures, files.spu.c_str(), true) != 0) {
+        NoteMenuPageFailure(page, ProjectText(TEXT_FAILED_WRITE, {wxString::FromUTF8(files.spu.c_str())}));
+        return fail();
+    }
 
     AddToDeleteFile(files.yuv.c_str());
     CGenProgress encoderRecord = PageRecord(board, page, 0, 80);
     if (!encoder->Generate(m_cmdFolder.c_str(), files.yuv.c_str(), files.m2v.c_str(), CGenProgress::progress,
                            &encoderRecord, &m_pageStop, titles)) {
         printf("Run in : GenerateMenu -- Start generate menu m2v failed.\n");
+        NoteMenuPageFailure(page, ProjectText(TEXT_FAILED_WRITE, {wxString::FromUTF8(files.yuv.c_str())}));
         return fail();
     }
-    const bool encoded = FinishMenuTool(encoder, true, "", "Generate menu m2v failed.");
+    const bool encoded = FinishMenuTool(page, encoder, true, "", "Generate menu m2v failed.");
     // The frames are large: they go as soon as the encoder is done with them.
     unlink(files.yuv.c_str());
     if (!encoded) return fail();
@@ -124,7 +137,7 @@ xmlnode_t* dvdSimpleProject::GenerateMenu(int page, int pages, const std::vector
     KeepRunner(mplex);
     const bool mplexStarted =
         mplex->Start(m_cmdFolder.c_str(), files.tmp.c_str(), files.m2v.c_str(), m_menuAudio.c_str(), MENU_MUX_RATE);
-    if (!FinishMenuTool(mplex, mplexStarted, "Start mplex menu vob error.", "mplex menu vob error.")) return fail();
+    if (!FinishMenuTool(page, mplex, mplexStarted, "Start mplex menu vob error.", "mplex menu vob error.")) return fail();
     if (board) board->Report(page, 90);
 
     CGenProgress spumuxRecord = PageRecord(board, page, 900, 10);
@@ -133,11 +146,12 @@ xmlnode_t* dvdSimpleProject::GenerateMenu(int page, int pages, const std::vector
     spumux->SetTelevisionStandard(m_videoFormat);
     const bool spumuxStarted =
         spumux->Start(m_cmdFolder.c_str(), files.spu.c_str(), files.tmp.c_str(), files.vob.c_str());
-    if (!FinishMenuTool(spumux, spumuxStarted, "Start vobSpumux failed.", "VobSpumux failed.")) return fail();
+    if (!FinishMenuTool(page, spumux, spumuxStarted, "Start vobSpumux failed.", "VobSpumux failed.")) return fail();
 
     AddToDeleteFile(files.vob.c_str());
     if (getFileSize(files.vob.c_str()) <= 0) {
         printf("Run in : GenerateMenu -- [getFileSize(menuFile)<=0].\n");
+        NoteMenuPageFailure(page, "spumux wrote no menu");
         return fail();
     }
     xmlnode_put_attrib(xmlnode_insert_tag(pgc, "vob"), "file", files.vob.c_str());

@@ -17,4 +17,14 @@ enum ProjectTextNumber : unsigned long {
     TEXT_ASK_CONVERSION_FAILED = 30138,  // source path; yes skips the title
     TEXT_ASK_NO_SPACE = 30139,         // DVD folder, MiB needed; yes measures again
     TEXT_TASK_AUTHORING = 30140,
+    // What failed, for the failed state and the message list.
+    TEXT_FAILED_CONVERSION = 30307,   // title
+    TEXT_FAILED_MULTIPLEX = 30308,    // title
+    TEXT_FAILED_MENU_PAGE = 30309,    // page
+    TEXT_FAILED_TEMPLATE = 30310,     // template path
+    TEXT_FAILED_AUTHORING = 30311,    // DVD folder
+    TEXT_FAILED_WRITE = 30312,        // file
+    TEXT_FAILED_NO_SPACE = 30313,     // DVD folder
+    TEXT_FAILED_SOURCE = 30314,       // source path
+    TEXT_FAILED_BACKGROUND = 30316,   // picture path
 };

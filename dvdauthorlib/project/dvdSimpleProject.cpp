@@ -209,8 +209,36 @@ void dvdSimpleProject::clearHelper() {
 
 char* dvdSimpleProject::strupr(char* text) { return TitleTextToUpper(text); }
 
+void dvdSimpleProject::NoteFailure(const std::string& what, const std::string& why) {
+    printf("run in : build failure -- %s %s\n", what.c_str(), why.c_str());
+    std::lock_guard<std::mutex> hold(m_buildLock);
+    m_failures.push_back({what, why});
+}
+
+std::vector<dvdSimpleProject::Failure> dvdSimpleProject::FailureReasons() const {
+    std::lock_guard<std::mutex> hold(m_buildLock);
+    return m_failures;
+}
+
+std::string dvdSimpleProject::ToolFailure(const dvdAuthorHelpBaseClass* runner, bool started) {
+    if (!runner || !started) return "the program could not be started";
+    const std::string said = runner->ToolReason();
+    if (!said.empty()) return said;
+    const int code = runner->GetExitCode();
+    return code == -1 ? std::string("the program was ended by a signal") : "exit code " + std::to_string(code);
+}
+
+wxString dvdSimpleProject::TitleName(const TitleFile* title) {
+    if (!title) return wxString();
+    return wxString::FromUTF8(title->displayName.empty() ? title->path.c_str() : title->displayName.c_str());
+}
+
 void dvdSimpleProject::ResetBuildState(IdvdGenerateSink* sink) {
     CancelEarlyMenus();
+    {
+        std::lock_guard<std::mutex> hold(m_buildLock);
+        m_failures.clear();
+    }
     m_sink = sink;
     clearHelper();
     std::free(m_deleteList);

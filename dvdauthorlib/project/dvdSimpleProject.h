@@ -21,6 +21,7 @@
 #include "myStrings.h"
 
 class CxImage;
+class MediaConvertor;
 class MenuPageRun;
 class ParallelProgress;
 class dvdAuthorHelpBaseClass;
@@ -151,12 +152,23 @@ public:
     // Builds the DVD folder on the calling thread (the generation thread): 0, or -1 no
     // titles, -18 title stage failed or stopped, -17 menu stage failed or stopped (also
     // at once, before any conversion, when a menu was chosen (`m_hasMenu`) and its
-    // template cannot be loaded or has no video buttons), -20
+    // template cannot be loaded or has no video buttons, or the user's own background
+    // picture cannot be read), -20
     // script, free space, dvdauthor or DVD folder failure, -23 stopped although dvdauthor
     // finished. `sink` answers the questions and must not be null for a real build;
     // `data` is not used. A build that does not return 0 leaves no VIDEO_TS content in
     // the DVD folder, also none from an earlier build.
     int Generate(IdvdGenerateSink* sink, void* data);
+
+    // Why the last build failed, in the order the causes arose: what failed (a language
+    // text naming the title, page, template or file) and why (the tool's own line, or
+    // the system's reason). Filled while a build runs, cleared when the next one starts;
+    // read after Generate has returned.
+    struct Failure {
+        std::string what;
+        std::string why;
+    };
+    std::vector<Failure> FailureReasons() const;
 
     // --- support --------------------------------------------------------------------------
     // Length of the file; -1 when it is 0 or cannot be read.
@@ -201,6 +213,14 @@ protected:
     void NoteWorkFiles(std::initializer_list<std::string> paths);
     // Bytes the noted work files take now.
     uint64_t WorkFilesSize() const;
+    // Records a cause of failure (see FailureReasons). Any thread.
+    void NoteFailure(const std::string& what, const std::string& why);
+    // Why a tool failed, in its own words where it gave any.
+    static std::string ToolFailure(const dvdAuthorHelpBaseClass* runner, bool started);
+    // Notes why the title's conversion failed, unless the build ended it.
+    void NoteConversionFailure(const TitleFile* title, const MediaConvertor* convertor, bool started);
+    // The name a failure gives a title: its display name, else its path.
+    static wxString TitleName(const TitleFile* title);
     // Adds a runner to the list the project owns until the next build or success.
     void KeepRunner(dvdAuthorHelpBaseClass* runner);  // any thread
     // The sink, or null outside a build.
@@ -236,7 +256,11 @@ protected:
     // Runs a menu tool already started (or not) to its end, stopped by the page stop: the
     // failure lines of GenerateMenu for `startFailed`, `failed` and a stop. True when it
     // succeeded.
-    bool FinishMenuTool(dvdAuthorHelpBaseClass* runner, bool started, const char* startFailed, const char* failed);
+    // A failure is noted for page `page` (from 0) with the tool's reason.
+    bool FinishMenuTool(int page, dvdAuthorHelpBaseClass* runner, bool started, const char* startFailed,
+                        const char* failed);
+    // Notes that page `page` (from 0) failed, unless the build ended its tools itself.
+    void NoteMenuPageFailure(int page, const std::string& why);
     // The dvdauthor step of Generate: 0, -20 or -23.
     int AuthorDvdFolder(const char* scriptPath);
     // The free-space question loop of Generate; false when the user declined.
@@ -262,7 +286,7 @@ protected:
     std::atomic<int> m_titleStop{0};  // ends every title tool: a stop, or the stage gave up
     std::atomic<int> m_pageStop{0};   // ends every menu-page tool: a stop, or pages dropped
     std::mutex m_progressLock;        // the progress state below and the sink's gauges
-    mutable std::mutex m_buildLock;   // m_parts, m_runners, m_deleteList and m_workFiles
+    mutable std::mutex m_buildLock;   // m_parts, m_runners, m_deleteList, m_workFiles and m_failures
     std::mutex m_layoutLock;          // the template, drawn by one page at a time
     ParallelProgress* m_titleBoard = nullptr;  // while the titles convert
     MenuPageRun* m_earlyMenus = nullptr;       // owned
@@ -270,6 +294,7 @@ protected:
     std::string m_menuAudio;
     char* m_deleteList = nullptr;
     std::vector<std::string> m_workFiles;  // every file the build wrote into the temporary folder
+    std::vector<Failure> m_failures;       // under m_buildLock
     bool m_jumppad = true;
     bool m_menuMusicOn = false;
     mstring m_menuMusicPath;

@@ -3,7 +3,9 @@
 //
 // A build that does not succeed leaves the DVD folder's VIDEO_TS empty: neither a half
 // written folder nor the folder of an earlier build may be taken for this build's result.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -45,6 +47,18 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
     if (m_hasMenu && (!menuLoaded || m_menuTpl.GetVideoButtonCount() <= 0)) {
         printf("run in : Generate -- The menu template \"%s\" cannot be loaded or has no video buttons.\n",
                m_menuTplPath.c_str());
+        NoteFailure(ProjectText(TEXT_FAILED_TEMPLATE, {wxString::FromUTF8(m_menuTplPath.c_str())}),
+                    !m_menuTpl.Problem().empty() ? m_menuTpl.Problem()
+                    : menuLoaded                 ? std::string("it has no video buttons")
+                                                 : std::string("it cannot be loaded"));
+        return -17;
+    }
+
+    // The user's own background is what the menu was chosen for: a page without it is
+    // not the menu asked for.
+    if (m_hasMenu && m_customBackground && !m_menuTpl.BackgroundLoaded()) {
+        NoteFailure(ProjectText(TEXT_FAILED_BACKGROUND, {wxString::FromUTF8(m_backgroundPath.c_str())}),
+                    m_menuTpl.Problem());
         return -17;
     }
 
@@ -70,9 +84,15 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
 
     const std::string scriptPath = std::string(m_tempFolder.c_str()) + "/author.xml";
     NoteWorkFiles({scriptPath});
+    errno = 0;
     const int written = xmlnode_write_file(root, scriptPath.c_str(), true);
+    const int writeError = errno;
     xmlnode_free(root);
-    if (written != 0) return -20;
+    if (written != 0) {
+        NoteFailure(ProjectText(TEXT_FAILED_WRITE, {wxString::FromUTF8(scriptPath.c_str())}),
+                    writeError ? std::strerror(writeError) : "the write failed");
+        return -20;
+    }
 
     const std::string authoring = ProjectText(TEXT_TASK_AUTHORING);
     newTask(m_authoringWeight, authoring.c_str());
@@ -83,7 +103,11 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
     if (authored != 0) return authored;
 
     DeleteToDeleteFile();
-    if (!IsFolder(m_dvdFolder.c_str())) return -20;
+    if (!IsFolder(m_dvdFolder.c_str())) {
+        NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {wxString::FromUTF8(m_dvdFolder.c_str())}),
+                    "the folder is gone");
+        return -20;
+    }
     allTaskEnd();
     clearHelper();
     DeleteTempFiles();
@@ -96,10 +120,15 @@ int dvdSimpleProject::AuthorDvdFolder(const char* scriptPath) {
     KeepRunner(author);
     author->SetTelevisionStandard(m_videoFormat);
     DeleteDvdFiles(m_dvdFolder.c_str());
-    if (!EnsureFreeSpace()) return -20;
+    if (!EnsureFreeSpace()) {
+        NoteFailure(ProjectText(TEXT_FAILED_NO_SPACE, {wxString::FromUTF8(m_dvdFolder.c_str())}),
+                    std::strerror(ENOSPC));
+        return -20;
+    }
 
     int result = 0;
-    if (!author->Start(m_cmdFolder.c_str(), m_dvdFolder.c_str(), scriptPath)) {
+    const bool started = author->Start(m_cmdFolder.c_str(), m_dvdFolder.c_str(), scriptPath);
+    if (!started) {
         result = -20;
     } else {
         author->WaitEnd(&m_abort);
@@ -108,6 +137,9 @@ int dvdSimpleProject::AuthorDvdFolder(const char* scriptPath) {
         else if (IsAborted())
             result = -23;
     }
+    if (result == -20 && !IsAborted())
+        NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {wxString::FromUTF8(m_dvdFolder.c_str())}),
+                    ToolFailure(author, started));
     // Whatever dvdauthor wrote before it failed or was stopped is not a DVD.
     if (result != 0) DeleteDvdFiles(m_dvdFolder.c_str());
     return result;

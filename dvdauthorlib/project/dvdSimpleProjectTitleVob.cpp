@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AuthorScript.h"
+#include "ProjectTexts.h"
 #include "ParallelJobs.h"
 #include "VobMplex.h"
 #include "dvdSimpleProject.h"
@@ -80,13 +81,17 @@ dvdSimpleProject::StepResult dvdSimpleProject::MultiplexPart(TitleVideoAudioFile
     auto* mplex = new VobMplex(CGenProgress::progress, &record);
     KeepRunner(mplex);
     AddToDeleteFile(part->vobFilePath.c_str());
-    if (!mplex->Start(m_cmdFolder.c_str(), part->vobFilePath.c_str(), part->m2vPath.c_str(), part->ac3Path.c_str(),
-                      MUX_RATE))
-        return STEP_NOT_STARTED;
-    mplex->WaitEnd(&m_titleStop);
+    const TitleFile* title = part->titlePosition >= 0 && part->titlePosition < static_cast<int>(m_titles.size())
+                                 ? m_titles[part->titlePosition]
+                                 : nullptr;
+    const bool started = mplex->Start(m_cmdFolder.c_str(), part->vobFilePath.c_str(), part->m2vPath.c_str(),
+                                      part->ac3Path.c_str(), MUX_RATE);
+    if (started) mplex->WaitEnd(&m_titleStop);
     if (IsAborted()) return STEP_ABORTED;
-    if (!mplex->IsSucceed()) return STEP_FAILED;
-    return STEP_OK;
+    if (started && mplex->IsSucceed()) return STEP_OK;
+    // A title ended because another one failed did not fail itself.
+    if (!m_titleStop) NoteFailure(ProjectText(TEXT_FAILED_MULTIPLEX, {TitleName(title)}), ToolFailure(mplex, started));
+    return started ? STEP_FAILED : STEP_NOT_STARTED;
 }
 
 void dvdSimpleProject::RemovePartStreams(const TitleVideoAudioFile* part) {

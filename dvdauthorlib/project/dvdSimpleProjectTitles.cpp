@@ -1,7 +1,9 @@
 // The title stage of a build: every title, or every kept segment of a trimmed title, is
 // converted into an MPEG-2 video file and an AC-3 audio file, titles side by side.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -95,7 +97,10 @@ bool dvdSimpleProject::GenerateTitlesConvert() {
                     skip(k);
                     continue;
                 }
-                if (answer == SINK_ANSWER_CANCEL) printf("run in : GenerateTitlesConvert -- Source file is not exist.\n");
+                if (answer == SINK_ANSWER_CANCEL) {
+                    printf("run in : GenerateTitlesConvert -- Source file is not exist.\n");
+                    NoteFailure(ProjectText(TEXT_FAILED_SOURCE, {Utf8(title->path.c_str())}), std::strerror(ENOENT));
+                }
                 giveUp = true;
                 break;
             }
@@ -229,6 +234,12 @@ dvdSimpleProject::TitleVideoAudioFile* dvdSimpleProject::AddPart(int position, i
     return part;
 }
 
+void dvdSimpleProject::NoteConversionFailure(const TitleFile* title, const MediaConvertor* convertor, bool started) {
+    // A conversion the build ended itself (a stop, or another title's failure) did not fail.
+    if (m_titleStop) return;
+    NoteFailure(ProjectText(TEXT_FAILED_CONVERSION, {TitleName(title)}), ToolFailure(convertor, started));
+}
+
 bool dvdSimpleProject::GenerateTitleM2vAc3File(int position, TitleFile* title) {
     const PartNames names = NamesFor(m_tempFolder.c_str(), position, -1);
     NoteWorkFiles({names.vob, names.m2v, names.ac3});
@@ -239,15 +250,18 @@ bool dvdSimpleProject::GenerateTitleM2vAc3File(int position, TitleFile* title) {
                           m_videoFormat, &title->info, title->zoomMode, m_videoBitRate, m_aspect, m_qmin, m_qmax, 0,
                           0)) {
         printf("run in : GenerateTitleM2vAc3File -- %s start converting error.\n", title->path.c_str());
+        NoteConversionFailure(title, convertor, false);
         return false;
     }
     convertor->WaitEnd(&m_titleStop);
     if (!convertor->IsSucceed()) {
         printf("run in : GenerateTitleM2vAc3File -- %s convert error.\n", title->path.c_str());
+        NoteConversionFailure(title, convertor, true);
         return false;
     }
     if (getFileSize(names.m2v.c_str()) == -1) {
         printf("run in : GenerateTitleM2vAc3File -- [-1 == getFileSize( M2vFile )]\n");
+        NoteFailure(ProjectText(TEXT_FAILED_CONVERSION, {TitleName(title)}), "no video was written");
         return false;
     }
     AddPart(position, -1, names.vob, names.m2v, names.ac3, title);
@@ -272,12 +286,14 @@ bool dvdSimpleProject::GenerateTitleM2vAc3File_Sub(int position, TitleFile* titl
                               segment.start, segment.end)) {
             printf("run in : GenerateTitleM2vAc3File_Sub -- Start converting the %d segment of %s failed.\n",
                    static_cast<int>(s), title->path.c_str());
+            NoteConversionFailure(title, convertor, false);
             return false;
         }
         convertor->WaitEnd(&m_titleStop);
         if (!convertor->IsSucceed()) {
             printf("run in : GenerateTitleM2vAc3File_Sub -- Converting the %d segment of %s failed.\n",
                    static_cast<int>(s), title->path.c_str());
+            NoteConversionFailure(title, convertor, true);
             return false;
         }
         if (IsAborted()) {
@@ -286,6 +302,7 @@ bool dvdSimpleProject::GenerateTitleM2vAc3File_Sub(int position, TitleFile* titl
         }
         if (getFileSize(names.m2v.c_str()) == -1) {
             printf("run in : GenerateTitleM2vAc3File_Sub -- [-1 == getFileSize( M2vFile )].\n");
+            NoteFailure(ProjectText(TEXT_FAILED_CONVERSION, {TitleName(title)}), "no video was written");
             return false;
         }
         AddPart(position, static_cast<int>(s), names.vob, names.m2v, names.ac3, title);

@@ -26,7 +26,35 @@ void dvdAuthorHelpBaseClass::SetTelevisionStandard(VideoFormat format) {
     SetChildEnvironment("VIDEO_FORMAT", format == NTSC ? "NTSC" : "PAL");
 }
 
+std::string dvdAuthorHelpBaseClass::ToolReason() const {
+    std::lock_guard<std::mutex> hold(m_reasonLock);
+    return m_errorLine.empty() ? m_lastErrorOutput : m_errorLine;
+}
+
+void dvdAuthorHelpBaseClass::NoteReason(const wxString& line, bool standardOutput) {
+    const wxString lower = line.Lower();
+    const bool error = lower.StartsWith("err") || lower.Contains("error") || lower.Contains("failed") ||
+                       lower.StartsWith("**error");
+    // dvdauthor and spumux tell their progress and findings on standard error too.
+    const bool chatter = line.StartsWith("INFO:") || line.StartsWith("WARN:") || line.StartsWith("STAT:") ||
+                         line.StartsWith("|Time>>>");
+    if (!error && (standardOutput || chatter)) return;
+    std::string text = line.Strip(wxString::both).utf8_string();
+    if (text.size() > 300) {
+        size_t cut = 300;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+        text.resize(cut);
+    }
+    std::lock_guard<std::mutex> hold(m_reasonLock);
+    (error ? m_errorLine : m_lastErrorOutput) = text;
+}
+
 bool dvdAuthorHelpBaseClass::StartTool(const wxString& echo, const wxString& command) {
+    {
+        std::lock_guard<std::mutex> hold(m_reasonLock);
+        m_errorLine.clear();
+        m_lastErrorOutput.clear();
+    }
     const wxScopedCharBuffer text = echo.utf8_str();
     fwrite(text.data(), 1, text.length(), stdout);
     fputs("\n\n", stdout);
@@ -46,6 +74,7 @@ void dvdAuthorHelpBaseClass::SplitIntoLines(const wxString& text, bool standardO
         while (end < length && text[end] != '\r' && text[end] != '\n') ++end;
         if (end > start) {
             const wxString line = text.Mid(start, end - start);
+            NoteReason(line, standardOutput);
             if (standardOutput)
                 OnChildStdOutWrite(line, 0);
             else

@@ -7,6 +7,8 @@
 // monitor thread of QMBRedirect; Start, WaitEnd and IsSucceed on the caller's thread.
 // A concrete runner calls EndChild() first in its destructor (see QMBRedirect).
 #include <atomic>
+#include <mutex>
+#include <string>
 
 #include "QMBRedirect.h"
 #include "VideoTypes.h"
@@ -29,6 +31,12 @@ public:
     // Returns when the child has ended, at once when none was started. While it runs the
     // abort word is polled every 100 ms and, once non-zero, the child is killed.
     void WaitEnd(const std::atomic<int>* abort);
+
+    // The line of the child's own output that best says why it failed: its last line
+    // naming an error ("ERR:", "**ERROR:", "... error ...", "... failed ..."), else its
+    // last line on standard error that is no progress or information line; empty when
+    // it said nothing. Read once the child has ended.
+    std::string ToolReason() const;
 
     // dvdauthor and spumux need the television standard in their environment.
     void SetTelevisionStandard(VideoFormat format);
@@ -54,6 +62,11 @@ protected:
 
 private:
     void SplitIntoLines(const wxString& text, bool standardOutput);
+    void NoteReason(const wxString& line, bool standardOutput);
+
+    mutable std::mutex m_reasonLock;  // the two lines below: monitor thread writes, caller reads
+    std::string m_errorLine;
+    std::string m_lastErrorOutput;
 
     ToolProgressCallback m_callback = nullptr;
     void* m_userData = nullptr;

@@ -40,13 +40,21 @@ void CMenuTpl::SetFormat(VideoFormat format) {
 
 bool CMenuTpl::LoadMenu(const char* path, const char* label, VideoFormat format, bool customBackground,
                         const SELFDEF_MENU_STYLE* style, bool redraw) {
+    m_problem.clear();
+    m_backgroundLoaded = true;
     IMemFileSystem* store = (path && *path) ? OpenFileSystem(path) : nullptr;
     if (m_store) m_store->Release();
     m_store = store;
-    if (!m_store) return false;
+    if (!m_store) {
+        NoteProblem("the template cannot be opened");
+        return false;
+    }
     clearItems();
     xmlnode_t* root = HelpLoadNode(m_store, "Menu.xml");
-    if (!root) return false;
+    if (!root) {
+        NoteProblem("its Menu.xml is missing or broken");
+        return false;
+    }
     const bool loaded = LoadMenu(root, label, format, customBackground, style, redraw);
     xmlnode_free(root);
     return loaded;
@@ -102,6 +110,8 @@ void CMenuTpl::loadButtons(xmlnode_t* list, std::vector<CMenuTplItemImgBt*>* int
         if (button->OnCreate(element)) {
             into->push_back(button);
         } else {
+            const char* file = xmlnode_get_attrib(element, "file");
+            NoteProblem(std::string("the button picture \"") + (file ? file : "") + "\" cannot be read");
             delete button;
         }
     }
@@ -129,6 +139,9 @@ void CMenuTpl::loadBackground(xmlnode_t* node, BackGround* background, bool cust
         source = HelpLoadImage(m_store, background->file.c_str());
     }
     if (!source || !source->IsValid()) {
+        NoteProblem(std::string("the background picture \"") + background->file.c_str() +
+                    "\" cannot be read: it is missing, damaged, not a picture, or over 32 million pixels");
+        m_backgroundLoaded = false;
         delete source;
         source = new CxImage(m_width, m_height, 32, 0);
         source->FillSolid(0);

@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "MenuTplItemImgBt.h"
@@ -64,6 +65,14 @@ public:
     // without the standard's element still succeeds: only the page size changes.
     bool LoadMenu(xmlnode_t* root, const char* label, VideoFormat format, bool customBackground,
                   const SELFDEF_MENU_STYLE* style, bool redraw);
+
+    // The first thing the last LoadMenu could not use, in words for the user ("its
+    // Menu.xml is missing or broken", "the picture ../b.png cannot be read"); empty when
+    // everything loaded.
+    const std::string& Problem() const { return m_problem; }
+    // False when the last load could not read its background picture (the page is then
+    // black where it would show).
+    bool BackgroundLoaded() const { return m_backgroundLoaded; }
 
     // A new standard replaces the page picture by one of its size; the same changes nothing.
     void SetFormat(VideoFormat format);
@@ -135,6 +144,11 @@ public:
 
 private:
     void clearItems();
+    void NoteProblem(const std::string& problem) {
+        if (m_problem.empty()) m_problem = problem;
+    }
+    std::string m_problem;
+    bool m_backgroundLoaded = true;
     void loadBackground(xmlnode_t* node, BackGround* background, bool customBackground,
                         const SELFDEF_MENU_STYLE* style);
     void loadTitle(xmlnode_t* node, const SELFDEF_MENU_STYLE* style);

@@ -192,6 +192,10 @@ protected:
         const std::string path = work.file(name);
         std::string log;
         ASSERT_TRUE(MakeClip(path, spec, &log)) << log;
+        ListTitle(window, path, label);
+    }
+    // A file that is there already, listed as the add command lists it.
+    void ListTitle(BurnWindow* window, const std::string& path, const char* label = "Letterbox") {
         TitleFile* title = dvdSimpleProject::OpenTitle(path.c_str());
         ASSERT_NE(nullptr, title);
         const wxTreeItemId row = window->m_titleList->AppendItem(window->m_listRoot, wxString::FromUTF8(title->displayName.c_str()));

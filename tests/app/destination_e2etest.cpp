@@ -8,6 +8,7 @@
 #include "BurnToolDialog.h"
 #include "DiscDestination.h"
 #include "TmpFolderWarnDialog.h"
+#include "dvd_authoring.h"
 #include "burn_window_fixture.h"
 
 namespace {
@@ -208,4 +209,64 @@ TEST_F(BurnWindowTest, ADvdNameWithASlashIsRefusedBeforeAnyFolderIsMade) {
     EXPECT_EQ("Sim Writer", window->m_comboDst->GetValue()) << "the drive shown before stays";
     EXPECT_EQ(DST_DRIVE, window->m_destinationMode);
     EXPECT_STREQ("w1", window->m_discWorker->Destination());
+}
+
+// A DVD title read from the very folder chosen as destination, and an image file that is
+// itself a title: Burn refuses at once, naming the title, and every file there stays.
+TEST_F(BurnWindowTest, ADestinationThatWouldReplaceATitlesSourceIsRefusedAndTheSourceKept) {
+    BurnWindow* window = OpenWindow();
+    DvdClipSpec dvd;
+    dvd.seconds = 1;
+    std::string log;
+    ASSERT_TRUE(AuthorDvdFolder(work.file("streams"), work.file("P/Movie"), dvd, &log)) << log;
+    const std::string videoTs = work.file("P/Movie/VIDEO_TS");
+    WriteWholeFile(videoTs + "/readme.txt", "the user's own notes");
+    ClipSpec clip;
+    clip.seconds = 1;
+    clip.container = "mp4";
+    ASSERT_TRUE(MakeClip(work.file("P/clip.iso"), clip, &log)) << log;
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(work.file("P")))
+            if (entry.is_regular_file()) files[entry.path().string()] = ReadWholeFile(entry.path().string());
+        return files;
+    };
+    const auto before = snapshot();
+
+    struct Case {
+        const char* name;
+        std::string source;
+        bool image;
+        std::string output;
+    } cases[] = {
+        {"OwnDvdFolder", videoTs + "/VTS_01_0.IFO", false, work.file("P/Movie")},
+        {"ImageFile", work.file("P/clip.iso"), true, work.file("P/clip.iso")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->m_titleList->DeleteChildren(window->m_listRoot);
+        ListTitle(window, c.source);
+        window->m_textDvdName->SetValue("Movie");
+        boxes.texts.clear();
+        boxes.classes.clear();
+        boxes.script = {wxID_YES};  // "a folder / file of this name is there already"
+        if (c.image) {
+            window->imageAnswers = {wxString::FromUTF8(c.output)};
+            Choose(window, ImageEntry(window));
+        } else {
+            window->folderAnswers = {wxString::FromUTF8(work.file("P"))};
+            Choose(window, FolderEntry(window));
+        }
+        ASSERT_EQ(wxString::FromUTF8(c.output), window->m_comboDst->GetValue());
+        ASSERT_EQ(1u, boxes.texts.size());
+        if (!c.image) EXPECT_TRUE(boxes.texts[0].Contains("VIDEO_TS")) << "the question says what goes";
+
+        PressBurn(window);
+        ASSERT_EQ(2u, boxes.texts.size()) << "no other question, no progress";
+        EXPECT_EQ(MessageBoxText(LangFormatList(LangText(30305), {wxString::FromUTF8(c.source),
+                                                                 wxString::FromUTF8(c.output)})),
+                  boxes.texts[1]);
+        EXPECT_EQ(nullptr, window->m_progressDialog);
+        EXPECT_TRUE(before == snapshot()) << "every file of the source stays as it was";
+    }
 }

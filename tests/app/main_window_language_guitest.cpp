@@ -167,3 +167,42 @@ TEST_F(MainWindowTest, TheLanguageMenuChangesEveryTextAtOnceAndStoresTheChoice) 
     EXPECT_TRUE(bar->IsChecked(LanguageItem("English")));
     EXPECT_FALSE(bar->IsChecked(LanguageItem("Testish")));
 }
+
+// A partial translation, one with empty texts and a damaged file of random bytes: the
+// window still opens (no toolkit assertion over an empty menu item) and every text the
+// file lacks is the English one.
+TEST_F(MainWindowTest, ATranslationLackingTextsOpensTheWindowInEnglishWhereItHasNone) {
+    std::string half = "CODEPAGE=65001\nLANGUAGE=9\n";
+    for (size_t i = 0; i < sizeof kNumbers / sizeof kNumbers[0]; i += 2)
+        half += wxString::Format("#%lX# \"H-%lu\"\n", kNumbers[i], kNumbers[i]).utf8_string();
+    for (size_t i = 1; i < sizeof kNumbers / sizeof kNumbers[0]; i += 4)
+        half += wxString::Format("#%lX# \"\"\n", kNumbers[i]).utf8_string();
+    std::string noise(8192, '\0');
+    uint32_t state = 12345;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    QMBLanguage english;
+    english.Init(wxString::FromUTF8(bundle.resourcesDir()), "English");
+    struct Case {
+        const char* name;
+        std::string file;
+        bool ownEveryOther;  // the file's own text for the even positions of kNumbers
+    } cases[] = {{"Halfish", half, true}, {"Noise", noise, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bundle.writeLanguage(c.name, c.file);
+        bundle.writeConfig("[DVDConfig]\nlanguage=" + std::string(c.name) + "\ntemp=" + work.path() + "\n");
+        CMainDialog* window = Open();
+        ASSERT_TRUE(window->IsShown());
+        for (const auto& [number, text] : WindowTexts(window)) {
+            size_t position = 0;
+            while (kNumbers[position] != number) ++position;
+            const bool own = c.ownEveryOther && position % 2 == 0;
+            EXPECT_EQ(own ? wxString::Format("H-%lu", number) : english.GetString(number), text) << number;
+            EXPECT_FALSE(text.empty()) << number;
+        }
+        TearDown();
+    }
+}

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "AButton.h"
+#include "MainDialogSkin.h"
 #include "VarnListCtrl.h"
 #include "main_window_fixture.h"
 #include "temp_dir.h"
@@ -187,4 +188,38 @@ TEST_F(MainWindowTest, ASkinWithoutKeysGivesDefaultsAndAnEmptyWindowThatStillOpe
     EXPECT_EQ(wxPoint(300, 365), window->m_buttonMinimize->GetPosition());
     EXPECT_EQ(wxRect(0, 0, 420, 306), window->m_titleList->GetRect());
     EXPECT_TRUE(window->IsShown());
+}
+
+// A layout file that is missing, or gives negative or huge sizes, once left a window that
+// was only a menu bar: the default skin's values lay it out and the start-up says why.
+TEST_F(MainWindowTest, AnUnusableSkinLaysTheWindowOutByTheDefaultSkinAndSaysWhy) {
+    CSkinInfo shipped(wxString::FromUTF8(SourceDir() + "/resources/Skin/Default"));
+    const wxSize size(shipped.GetInt("MainDialog_Width", 0, "Main"), shipped.GetInt("MainDialog_Height", 0, "Main"));
+    ASSERT_GT(size.x, 100);
+    const std::string file = bundle.skinDir() + "/skin.ini";
+    struct Case {
+        const char* name;
+        const char* layout;  // null: no skin.ini
+        const char* reason;
+    } cases[] = {
+        {"Missing", nullptr, "skin.ini is missing"},
+        {"Negative", "[Main]\nName=Bad\nMainDialog_Width=-900\nMainDialog_Height=-720\n", "=-900"},
+        {"Huge", "[Main]\nName=Bad\nMainDialog_Width=900\nListCtrl_Height=1000000\n", "=1000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (c.layout) WriteWholeFile(file, c.layout);
+        CMainDialog* window = Open();
+        EXPECT_EQ(size, window->GetClientSize());
+        EXPECT_EQ(wxRect(ControlRect("ListCtrl")), window->m_titleList->GetRect());
+        EXPECT_GT(window->m_titleList->GetRect().height, 100);
+        const wxString message = UnusableSkinMessage();
+        EXPECT_TRUE(message.Contains(c.reason)) << message;
+        EXPECT_TRUE(message.Contains(wxString::FromUTF8(bundle.skinDir()))) << message;
+        TearDown();
+    }
+    WriteWholeFile(file, ReadWholeFile(SourceDir() + "/resources/Skin/Default/skin.ini"));
+    Open();
+    EXPECT_TRUE(UnusableSkinMessage().empty());
 }

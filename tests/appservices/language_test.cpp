@@ -64,6 +64,39 @@ TEST_F(LanguageTest, ALanguageWithoutItsFileFallsBackToEnglishTexts) {
     }
 }
 
+// A partial or damaged translation shows English wherever it has no text of its own,
+// never an empty text; what it does translate stays its own.
+TEST_F(LanguageTest, TextsATranslationLacksComeFromEnglish) {
+    write("English", "#7536# \"Burn\"\n#7537# \"File\"\n#7538# \"Edit\"\n#D860410# \"OK\"\n");
+    std::string noise(4096, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* burn;
+        const char* file30007;
+        const char* dialog;
+    } cases[] = {
+        {"Half", "#7536# \"Brennen\"\n#D860410# \"Gut\"\n", "Brennen", "File", "Gut"},
+        {"EmptyTexts", "#7536# \"\"\n#7537# \"\n#D860410# \"\"\n", "Burn", "File", "OK"},
+        {"RandomBytes", noise, "Burn", "File", "OK"},
+        {"Nothing", "", "Burn", "File", "OK"},
+    };
+    for (const Case& c : cases) {
+        write(c.name, c.file);
+        lang.Init(base(), c.name);
+        EXPECT_EQ(c.name, lang.GetLanguage());
+        EXPECT_EQ(wxString::FromUTF8(c.burn), lang.GetString(30006)) << c.name;
+        EXPECT_EQ(wxString::FromUTF8(c.file30007), lang.GetString(30007)) << c.name;
+        EXPECT_EQ("Edit", lang.GetString(30008)) << c.name;
+        EXPECT_EQ(wxString::FromUTF8(c.dialog), lang.GetDialogString(0x860410)) << c.name;
+        EXPECT_TRUE(lang.GetString(30009).empty()) << "a number English lacks too stays empty";
+    }
+    // Back in English nothing of the translation is left behind.
+    lang.SetLanguage("English");
+    EXPECT_EQ("Burn", lang.GetString(30006));
+}
+
 TEST_F(LanguageTest, ANameDiffersInCaseIsNotSelected) {
     write("Deutsch", "#7536# \"Hallo\"\n");
     lang.Init(base(), "deutsch");

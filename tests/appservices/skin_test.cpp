@@ -106,3 +106,44 @@ TEST(ShippedSkin, TheDefaultSkinHasAName) {
     CSkinInfo skin(wxString::FromUTF8(bundle.skinDir()));
     EXPECT_TRUE(skin.m_loaded);
 }
+
+// A layout file that is missing or gives a width or height below 0 or beyond any screen
+// cannot be used: every value then comes from the built-in default skin (the shipped
+// Default/skin.ini), and the reason names the file or the key.
+TEST_F(SkinTest, AnUnusableLayoutFallsBackToTheDefaultSkinsValues) {
+    TestBundle bundle;
+    CSkinInfo shipped(wxString::FromUTF8(bundle.skinDir()));
+    ASSERT_FALSE(shipped.UsesDefaultLayout());
+    const int width = shipped.GetInt("MainDialog_Width", -1, "Main");
+    const int progress = shipped.GetInt("ProgressDlgW", -1, "PROGRESSDLG");
+    ASSERT_GT(width, 0);
+    struct Case {
+        const char* name;
+        const char* file;  // null: no skin.ini
+        bool usable;
+        const char* problem;
+    } cases[] = {
+        {"Missing", nullptr, false, "skin.ini is missing"},
+        {"Empty", "", false, "skin.ini is missing"},
+        {"NegativeWidth", "[Main]\nName=X\nMainDialog_Width=-5\n", false, "MainDialog_Width=-5"},
+        {"HugeHeight", "[Main]\nName=X\n[PROGRESSDLG]\nProgressDlgH=60000\n", false, "ProgressDlgH=60000"},
+        {"HugeLowerCase", "[Main]\nName=X\nPlayViewWindow_heigth=99999999\n", false, "heigth=99999999"},
+        {"Fine", "[Main]\nName=X\nMainDialog_Width=640\nButton_Left=-20\nFontSize=9999\n", true, ""},
+        {"LargestSize", "[Main]\nName=X\nMainDialog_Width=8192\n", true, ""},
+    };
+    for (const Case& c : cases) {
+        std::remove((dir.path() + "/skin.ini").c_str());
+        if (c.file) WriteWholeFile(dir.path() + "/skin.ini", c.file);
+        CSkinInfo skin(folder());
+        EXPECT_EQ(!c.usable, skin.UsesDefaultLayout()) << c.name;
+        EXPECT_TRUE(skin.LayoutProblem().Contains(c.problem)) << c.name << ": " << skin.LayoutProblem();
+        EXPECT_EQ(folder(), skin.m_skinFolder) << "the pictures still come from the skin's folder";
+        if (c.usable) {
+            EXPECT_EQ(-1, skin.GetInt("ProgressDlgW", -1, "PROGRESSDLG")) << c.name;
+            continue;
+        }
+        EXPECT_EQ(width, skin.GetInt("MainDialog_Width", -1, "Main")) << c.name;
+        EXPECT_EQ(progress, skin.GetInt("ProgressDlgW", -1, "PROGRESSDLG")) << c.name;
+        EXPECT_TRUE(skin.m_loaded) << "the default skin has a name";
+    }
+}

@@ -1,7 +1,9 @@
 // The preferences dialog over a test bundle: every control writes its key at once with
 // the exact text, a reopened dialog shows what is stored, the pages, the language and
 // quality notices, the temporary-folder refusals, and damaged settings files.
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -142,6 +144,66 @@ TEST_P(PreferencesControl, WritesItsKeyAtOnceAndAReopenedDialogShowsIt) {
     }
     Dialog reopened(parent, wxID_ANY, Text(Dialog::TITLE_TEXT));
     EXPECT_TRUE(c.shows(reopened));
+}
+
+// Makes every file this process writes fail past `bytes` (for root too): writes get
+// EFBIG instead of the process being signalled. Undone when it goes out of scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldSignal);
+    }
+
+private:
+    rlimit m_old{};
+    sighandler_t m_oldSignal = SIG_DFL;
+};
+
+// Every value a dialog shows, as text, in one line.
+std::string ShownValues(Dialog& d) {
+    wxString shown;
+    for (int id : {Dialog::ID_TV_STANDARD, Dialog::ID_ASPECT, Dialog::ID_RESIZE, Dialog::ID_MENU_SECONDS,
+                   Dialog::ID_LANGUAGE})
+        shown += Control<wxChoice>(d, id)->GetStringSelection() + "|";
+    for (int id : {Dialog::ID_DELETE_TEMP, Dialog::ID_SKIP_MENU, Dialog::ID_ADD_CHAPTERS, Dialog::ID_THUMBNAILS})
+        shown += Checked(d, id) ? "1|" : "0|";
+    shown += wxString::Format("%d|%d|", Control<wxRadioBox>(d, Dialog::ID_QUALITY)->GetSelection(),
+                              Control<wxSpinCtrl>(d, Dialog::ID_CHAPTER_MINUTES)->GetValue());
+    return shown.utf8_string() + Control<wxTextCtrl>(d, Dialog::ID_TEMP_FOLDER)->GetValue().utf8_string();
+}
+
+// config.ini cannot be written (a file-size limit stands in for a full or read-only
+// volume, and holds for root as well): the user is told, the file stays as it was and
+// the control shows the stored value again, which is what a build reads.
+TEST_P(PreferencesControl, AWriteThatFailsIsToldAndTheControlShowsTheStoredValue) {
+    const ControlCase& c = GetParam();
+    const std::string file = "[DVDConfig]\nvideoformat=x\naspectration=x\nresizemethod=x\ndurationseconds=x\n"
+                             "deletetemp=2\nskipmenu=2\naddchapter=2\nvideominiature=2\nvideoquality=x\n"
+                             "chapterminutes=60\nLanguage=English\n";
+    bundle.writeConfig(file);
+    MessageBoxRecorder boxes;
+    Dialog dialog(parent, wxID_ANY, Text(Dialog::TITLE_TEXT));
+    const std::string before = ShownValues(dialog);
+    {
+        FileSizeLimit limit(1);
+        c.change(dialog);
+    }
+    HandlePosted();
+    ASSERT_EQ(1u, boxes.boxes.size());
+    EXPECT_EQ(MessageBoxText(Text(Dialog::NOT_SAVED_TEXT)), boxes.boxes[0].text);
+    EXPECT_EQ(file, ReadWholeFile(bundle.configPath()));
+    EXPECT_EQ(before, ShownValues(dialog));
+    Dialog reopened(parent, wxID_ANY, Text(Dialog::TITLE_TEXT));
+    EXPECT_EQ(ShownValues(reopened), ShownValues(dialog));
+    EXPECT_EQ(0, PostedCount(EVT_QUALITY_CHANGED)) << "nothing changed that a title's size depends on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PreferencesControl, ::testing::ValuesIn(Cases()),
