@@ -39,11 +39,11 @@ bool CSkinInfo::Load(const wxString& folder) {
     if (!wxDirExists(folder)) return false;
     m_skinFolder = folder;
     m_defaultLayout = false;
+    m_loaded = !GetName().empty();
     // A window laid out from no sizes, or absurd ones, is only a menu bar: the default
     // skin's values stand in for the whole layout, and the start-up tells the user why.
     m_layoutProblem = FindLayoutProblem();
     m_defaultLayout = !m_layoutProblem.empty();
-    m_loaded = !GetName().empty();
     return m_loaded;
 }
 

@@ -36,7 +36,7 @@ public:
     explicit CSkinInfo(const wxString& folder);
     virtual ~CSkinInfo();
 
-    // When the folder exists: stores it and returns whether [Main] Name is set.
+    // When the folder exists: stores it and returns whether its layout file sets [Main] Name.
     // Otherwise returns false and changes nothing. A folder whose layout file cannot be
     // used (none, or a width or height below 0 or above kSkinSizeLimit) is still taken,
     // but its values are the built-in default skin's (UsesDefaultLayout).

@@ -3,14 +3,20 @@
 // during the conversion.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include "DVDBurnThread.h"
 #include "DiscDestination.h"
+#include "LogDialog.h"
+#include "PreferencesDialog.h"
 #include "burn_window_fixture.h"
 #include "dvd_authoring.h"
 #include "dvd_checker.h"
@@ -183,3 +189,80 @@ TEST_F(BurnWindowTest, ExitDuringTheConversionStopsEverythingAtOnce) {
     EXPECT_EQ(before, snapshot());
 }
 
+
+// config.ini cannot be written (a file-size limit, which holds for root too, stands in for
+// a full or read-only volume): choosing NTSC in the preferences is told as not saved, the
+// choice shows the stored PAL again, and the disc Burn makes is PAL, as shown.
+TEST_F(BurnWindowTest, ASettingThatCannotBeSavedIsShownAsStoredAndTheDiscFollowsIt) {
+    Config("videoquality=Low\nvideoformat=PAL\naspectration=4:3\nvideominiature=0\ndeletetemp=0\n");
+    BurnWindow* window = OpenWindow();
+    {
+        CPreferencesDialog preferences(window, wxID_ANY, "Preferences");
+        auto* standard = dynamic_cast<wxChoice*>(preferences.FindWindow(CPreferencesDialog::ID_TV_STANDARD));
+        ASSERT_NE(nullptr, standard);
+        ASSERT_EQ("PAL", standard->GetStringSelection());
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const sighandler_t oldSignal = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old;
+        limit.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        standard->SetStringSelection("NTSC");
+        wxCommandEvent chosen(wxEVT_CHOICE, CPreferencesDialog::ID_TV_STANDARD);
+        chosen.SetEventObject(standard);
+        chosen.SetString("NTSC");
+        preferences.GetEventHandler()->ProcessEvent(chosen);
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldSignal);
+        ASSERT_EQ(1u, boxes.texts.size());
+        EXPECT_EQ(MessageBoxText(LangText(CPreferencesDialog::NOT_SAVED_TEXT)), boxes.texts[0]);
+        EXPECT_EQ("PAL", standard->GetStringSelection()) << "the choice shows what is stored";
+    }
+    ClipSpec spec;
+    spec.seconds = 1;
+    AddTitle(window, "one.mkv", spec);
+    std::filesystem::create_directories(work.file("out"));
+    window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
+    window->m_textDvdName->SetValue("Shown");
+    Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 2);
+    JobWatcher watcher(window);
+    PressBurn(window);
+    EXPECT_TRUE(watcher.finished) << watcher.message;
+    const DvdContents dvd = ReadDvd(work.file("out/Shown"));
+    ASSERT_TRUE(dvd.ok) << dvd.error;
+    ASSERT_EQ(1u, dvd.titles.size());
+    EXPECT_TRUE(dvd.titles[0].pal);
+}
+
+// A build that fails names what failed and why in the failed state and lists every cause
+// in the message list beside it: here the user's own background picture is no picture.
+TEST_F(BurnWindowTest, AFailedJobNamesItsCauseInTheFailedStateAndTheMessageList) {
+    Config("videoquality=Low\nvideoformat=PAL\naspectration=4:3\nvideominiature=0\ndeletetemp=0\n");
+    BurnWindow* window = OpenWindow();
+    ClipSpec spec;
+    spec.seconds = 1;
+    AddTitle(window, "one.mkv", spec);
+    WriteWholeFile(work.file("back.png"), "not a picture");
+    window->m_menuChoices.templateChosen = true;
+    window->m_menuChoices.templatePath = wxString::FromUTF8(bundle.menuTplDir() + "/menus/Aurora.menu");
+    window->m_menuChoices.backgroundOn = true;
+    window->m_menuChoices.backgroundPath = wxString::FromUTF8(work.file("back.png"));
+    std::filesystem::create_directories(work.file("out"));
+    window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
+    window->m_textDvdName->SetValue("Failed");
+    Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 2);
+    JobWatcher watcher(window);
+    wxString listed;
+    watcher.onTick = [&](CProgressDialog* dialog) {
+        if (dialog->FailureList()) listed = dialog->FailureList()->TextField()->GetValue();
+        return false;
+    };
+    PressBurn(window);
+    EXPECT_TRUE(watcher.failed);
+    const wxString what = LangFormat(LangText(30316), wxString::FromUTF8(work.file("back.png")));
+    EXPECT_TRUE(watcher.message.StartsWith(LangText(30122))) << watcher.message;
+    EXPECT_TRUE(watcher.message.Contains(what)) << watcher.message;
+    EXPECT_TRUE(watcher.message.Contains("cannot be read")) << "the reason itself";
+    EXPECT_TRUE(listed.Contains(what)) << listed;
+    EXPECT_TRUE(listed.Contains("cannot be read")) << listed;
+}

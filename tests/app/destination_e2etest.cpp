@@ -218,6 +218,8 @@ TEST_F(BurnWindowTest, ADestinationThatWouldReplaceATitlesSourceIsRefusedAndTheS
     DvdClipSpec dvd;
     dvd.seconds = 1;
     std::string log;
+    std::filesystem::create_directories(work.file("streams"));
+    std::filesystem::create_directories(work.file("P"));
     ASSERT_TRUE(AuthorDvdFolder(work.file("streams"), work.file("P/Movie"), dvd, &log)) << log;
     const std::string videoTs = work.file("P/Movie/VIDEO_TS");
     WriteWholeFile(videoTs + "/readme.txt", "the user's own notes");

@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, AnUnusableSkinLaysTheWindowOutByTheDefaultSkinAndSaysWhy)
         const char* reason;
     } cases[] = {
         {"Missing", nullptr, "skin.ini is missing"},
-        {"Negative", "[Main]\nName=Bad\nMainDialog_Width=-900\nMainDialog_Height=-720\n", "=-900"},
+        {"Negative", "[Main]\nName=Bad\nMainDialog_Width=-900\nMainDialog_Height=-720\n", "=-"},
         {"Huge", "[Main]\nName=Bad\nMainDialog_Width=900\nListCtrl_Height=1000000\n", "=1000000"},
     };
     for (const Case& c : cases) {

@@ -144,6 +144,5 @@ TEST_F(SkinTest, AnUnusableLayoutFallsBackToTheDefaultSkinsValues) {
         }
         EXPECT_EQ(width, skin.GetInt("MainDialog_Width", -1, "Main")) << c.name;
         EXPECT_EQ(progress, skin.GetInt("ProgressDlgW", -1, "PROGRESSDLG")) << c.name;
-        EXPECT_TRUE(skin.m_loaded) << "the default skin has a name";
     }
 }
