@@ -260,9 +260,12 @@ TEST_F(BurnWindowTest, AFailedJobNamesItsCauseInTheFailedStateAndTheMessageList)
     PressBurn(window);
     EXPECT_TRUE(watcher.failed);
     const wxString what = LangFormat(LangText(30316), wxString::FromUTF8(work.file("back.png")));
-    EXPECT_TRUE(watcher.message.StartsWith(LangText(30122))) << watcher.message;
-    EXPECT_TRUE(watcher.message.Contains(what)) << watcher.message;
-    EXPECT_TRUE(watcher.message.Contains("cannot be read")) << "the reason itself";
+    // The message line wraps its text to its width: lines end where blanks were.
+    wxString shown = watcher.message;
+    shown.Replace("\n", " ");
+    EXPECT_TRUE(shown.StartsWith(LangText(30122))) << shown;
+    EXPECT_TRUE(shown.Contains(what)) << shown;
+    EXPECT_TRUE(shown.Contains("cannot be read")) << "the reason itself";
     EXPECT_TRUE(listed.Contains(what)) << listed;
     EXPECT_TRUE(listed.Contains("cannot be read")) << listed;
 }
