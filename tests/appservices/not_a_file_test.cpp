@@ -29,6 +29,7 @@ const Replacement kReplacements[] = {
 // Puts a folder or a FIFO where `path` was and runs `read`, expecting the message.
 void ExpectReadAsMissing(const std::string& path, const Replacement& r, const std::function<void()>& read) {
     std::filesystem::remove(path);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     ASSERT_TRUE(r.make(path)) << path;
     testing::internal::CaptureStderr();
     read();
