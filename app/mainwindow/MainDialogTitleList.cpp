@@ -67,7 +67,7 @@ void CMainDialog::OnDelete(wxCommandEvent&) {
     wxArrayTreeItemIds rows;
     if (m_titleList->GetSelections(rows) > 0) {
         const _VIDEO_QUALITY quality = static_cast<_VIDEO_QUALITY>(GetVideoQuality());
-        for (const wxTreeItemId& row : rows) {
+        for (const wxTreeItemId row : rows) {
             m_totalSize -= CalcGByteSize(dvdSimpleProject::CaculateTitleSize(quality, RowTitle(m_titleList, row)));
             m_titleList->Delete(row);
         }
@@ -185,7 +185,7 @@ bool CMainDialog::ListShowsARow() const { return m_titleList && m_titleList->Get
 bool CMainDialog::SomeSelectedRowCanMove(bool up) const {
     wxArrayTreeItemIds rows;
     m_titleList->GetSelections(rows);
-    for (const wxTreeItemId& row : rows) {
+    for (const wxTreeItemId row : rows) {
         const wxTreeItemId neighbour = up ? m_titleList->GetPrevSibling(row) : m_titleList->GetNextSibling(row);
         if (neighbour.IsOk() && !m_titleList->IsSelected(neighbour)) return true;
     }

@@ -261,7 +261,9 @@ TEST_F(BurnWindowTest, ADestinationThatWouldReplaceATitlesSourceIsRefusedAndTheS
         }
         ASSERT_EQ(wxString::FromUTF8(c.output), window->m_comboDst->GetValue());
         ASSERT_EQ(1u, boxes.texts.size());
-        if (!c.image) EXPECT_TRUE(boxes.texts[0].Contains("VIDEO_TS")) << "the question says what goes";
+        if (!c.image) {
+            EXPECT_TRUE(boxes.texts[0].Contains("VIDEO_TS")) << "the question says what goes";
+        }
 
         PressBurn(window);
         ASSERT_EQ(2u, boxes.texts.size()) << "no other question, no progress";

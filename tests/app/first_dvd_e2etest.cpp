@@ -207,8 +207,9 @@ TEST_F(FirstDvd, ThreeClipsWithAMenuToAnImageAndTheSettingsKeptForTheNextStart) 
         printf("while %s (%.1f s): the window's blocks: %s; its whole answer times: %s\n", step.what.c_str(),
                step.end - from, AnswerSummary(answers).c_str(),
                AnswerSummary(probe.AnswersBetween(from, step.end, true)).c_str());
-        if (step.judged)
+        if (step.judged) {
             EXPECT_LT(LongestAnswer(answers), kLongestBlockMs) << "the window was blocked while " << step.what;
+        }
         from = step.end;
     }
     Quit();

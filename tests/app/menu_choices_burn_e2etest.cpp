@@ -181,7 +181,9 @@ TEST_F(BurnWindowTest, CustomBackgroundTitleColourAndTextReachTheBuiltMenu) {
         }
     EXPECT_GT(green, 500) << "the title is drawn in the chosen green";
     EXPECT_LT(greenOutside, 20) << "green only where the title is";
-    if (green > 0) EXPECT_NEAR(tpl.m_titleX, greenColumns / green, 40) << "centred where the template says";
+    if (green > 0) {
+        EXPECT_NEAR(tpl.m_titleX, greenColumns / green, 40) << "centred where the template says";
+    }
 
     // Our picture behind the page, in the title's band beside the text and in each quarter
     // away from the buttons (the one title's frame is at 100..300 x 130..280).

@@ -222,7 +222,9 @@ protected:
         const std::vector<double> progress = ProgressSeconds(r.output);
         EXPECT_FALSE(progress.empty());
         for (size_t i = 1; i < progress.size(); ++i) EXPECT_LE(progress[i - 1], progress[i]) << i;
-        if (!progress.empty()) EXPECT_NEAR(expectedPictures / s.framesPerSecond, progress.back(), 0.1);
+        if (!progress.empty()) {
+            EXPECT_NEAR(expectedPictures / s.framesPerSecond, progress.back(), 0.1);
+        }
 
         // One legal stream: the same sequence header throughout, closed groups where the
         // pieces meet, none longer than the standard allows, references and time codes going on.
@@ -234,8 +236,11 @@ protected:
         for (size_t g = 0; g < layout.gopLengths.size(); ++g) {
             EXPECT_LE(layout.gopLengths[g], s.gop) << "group " << g;
             EXPECT_EQ(picture, layout.gopTimecodeFrames[g]) << "group " << g;
-            for (long long start : starts)
-                if (start == picture) EXPECT_TRUE(layout.closed[g]) << "group at piece start " << start;
+            for (long long start : starts) {
+                if (start == picture) {
+                    EXPECT_TRUE(layout.closed[g]) << "group at piece start " << start;
+                }
+            }
             picture += layout.gopLengths[g];
         }
         EXPECT_EQ(expectedPictures, picture);
