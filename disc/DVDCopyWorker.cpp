@@ -44,13 +44,21 @@ CDVDCopyWorker::~CDVDCopyWorker() {
 }
 
 void CDVDCopyWorker::InitParam(void* window, const char* resultName) {
-    m_messageWindow = static_cast<wxWindow*>(window);
+    {
+        std::lock_guard<std::mutex> guard(m_messageLock);
+        m_messageWindow = static_cast<wxWindow*>(window);
+    }
     m_handler.SetMarker(AGENT_MARKER_WORD);
     m_handler.SetResultName(resultName);
     m_handler.SetTouchFlag(window);
     m_handler.InitParam();
     Retire(m_burnThread, m_threads);
     m_burnThread = new CDVDBurnThread(this);
+}
+
+wxWindow* CDVDCopyWorker::MessageWindow() const {
+    std::lock_guard<std::mutex> guard(m_messageLock);
+    return m_messageWindow;
 }
 
 std::unique_lock<std::timed_mutex> CDVDCopyWorker::LockAgentRuns() {
@@ -71,7 +79,10 @@ int CDVDCopyWorker::LoadCdromsInfo() {
         }
         if (!read) std::memset(records, 0, sizeof records);
         TakeDriveTable(records);
-        PostCusterEvent(m_messageWindow, EVT_DRIVE_LIST_READY, 0);
+        {
+            std::lock_guard<std::mutex> guard(m_messageLock);
+            PostCusterEvent(m_messageWindow, EVT_DRIVE_LIST_READY, 0);
+        }
         if (read) return 0;
     }
     return -1;
@@ -125,7 +136,7 @@ bool CDVDCopyWorker::SetDstInfo(int kind, const char* name) {
 
 void CDVDCopyWorker::StartCdrmInfo() {
     auto* thread = new CCdromInfoThread(this);
-    thread->SetEventTarget(m_messageWindow);
+    thread->SetEventTarget(MessageWindow());
     if (!thread->IsOk() || thread->Run() != wxTHREAD_NO_ERROR) {
         delete thread;
         return;

@@ -5,7 +5,8 @@
 //
 // Main thread, except where a member says otherwise. Notifications go to one message
 // window at a time (InitParam): EVT_DRIVE_LIST_READY after every drive-list attempt and
-// EVT_BURN_PROGRESS from the burn thread.
+// EVT_BURN_PROGRESS from the burn thread. Once InitParam has returned, no drive-list
+// attempt posts to the window it replaced, so that window may then be destroyed.
 //
 // Agent runs share the fixed work files and the handler's one parameter block, so they
 // are kept apart by one lock (LockAgentRuns): a run started while another is under way
@@ -52,7 +53,8 @@ public:
     CDVDCopyWorker& operator=(const CDVDCopyWorker&) = delete;
 
     // Makes `window` (a wxWindow*) the message window and prepares a new burn thread that
-    // reports to it. Call while no burn runs.
+    // reports to it. Call while no burn runs. Waits for a drive-list post under way to the
+    // window it replaces.
     void InitParam(void* window, const char* resultName);
 
     // Reads the drive list, up to three attempts, posting EVT_DRIVE_LIST_READY after each.
@@ -103,7 +105,7 @@ public:
 
     CProcessHandler& Handler() { return m_handler; }
     CDVDBurnThread* BurnThread() { return m_burnThread; }
-    wxWindow* MessageWindow() const { return m_messageWindow; }
+    wxWindow* MessageWindow() const;
 
     // A copy of the drive table as the last drive list left it.
     void CopyDriveTable(CDROMINFOMINI* records) const;
@@ -141,6 +143,9 @@ private:
     CProcessHandler m_handler;
     std::timed_mutex m_agentRuns;
     int m_agentRunWaitMs = CProcessHandler::DEFAULT_WAIT_LIMIT_MS + 5000;
+    // The drive-list thread reads the message window while the main thread may hand it to
+    // another window: a post holds the lock, so it never reaches a window already replaced.
+    mutable std::mutex m_messageLock;
     wxWindow* m_messageWindow = nullptr;
     int m_destinationType = DEST_DRIVE;
     const char* m_destination = "";
