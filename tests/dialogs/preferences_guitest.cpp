@@ -19,6 +19,7 @@
 #include "TempFolderCheck.h"
 #include "settings_dialog_fixture.h"
 #include "temp_dir.h"
+#include "file_size_limit.h"
 
 namespace {
 
@@ -145,27 +146,6 @@ TEST_P(PreferencesControl, WritesItsKeyAtOnceAndAReopenedDialogShowsIt) {
     Dialog reopened(parent, wxID_ANY, Text(Dialog::TITLE_TEXT));
     EXPECT_TRUE(c.shows(reopened));
 }
-
-// Makes every file this process writes fail past `bytes` (for root too): writes get
-// EFBIG instead of the process being signalled. Undone when it goes out of scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldSignal = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_oldSignal);
-    }
-
-private:
-    rlimit m_old{};
-    sighandler_t m_oldSignal = SIG_DFL;
-};
 
 // Every value a dialog shows, as text, in one line.
 std::string ShownValues(Dialog& d) {

@@ -8,31 +8,11 @@
 #include <zlib.h>
 
 #include "ProjectTexts.h"
+#include "file_size_limit.h"
 #include "menu_tpl_fixture.h"
 #include "title_pipeline_fixture.h"
 
 namespace {
-
-// Makes every file this process and its children write fail past `bytes` (for root
-// too), as a full volume makes them fail: writes get an error, nobody is signalled.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldSignal = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_oldSignal);
-    }
-
-private:
-    rlimit m_old{};
-    sighandler_t m_oldSignal = SIG_DFL;
-};
 
 // A PNG that claims `width` x `height` pixels and holds none: enough for a reader to
 // judge its size before it allocates anything.
