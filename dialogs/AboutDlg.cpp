@@ -1,5 +1,7 @@
 #include "AboutDlg.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
 
@@ -35,7 +37,9 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const wxString& picturePath, const wxFont
       m_picturePath(picturePath) {
     const _AppInfo& info = Info();
     m_link = new CStaticLink(this, wxID_ANY, info.companyLongName, info.companyUrl, false);
-    m_version = new wxStaticText(this, wxID_ANY, ProductTitle() + " " + info.productVersion,
+    wxString version = ProductTitle() + " " + info.productVersion;
+    version.Trim();
+    m_version = new wxStaticText(this, wxID_ANY, version,
                                  wxPoint(PopUp().Int("AboutDlgVersionX", 10), PopUp().Int("AboutDlgVersionY", 135)));
     m_copyright = new wxStaticText(this, wxID_ANY, info.copyright,
                                    wxPoint(PopUp().Int("AboutDlgCompanyX", 10), PopUp().Int("AboutDlgCompanyY", 155)));
@@ -49,7 +53,15 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const wxString& picturePath, const wxFont
     m_link->Move(PopUp().Int("AboutDlgCompanylnkX", 10), PopUp().Int("AboutDlgCompanyLnkY", 175));
     for (wxWindow* label : {static_cast<wxWindow*>(m_version), static_cast<wxWindow*>(m_copyright),
                             static_cast<wxWindow*>(m_link)})
-        label->SetSize(label->GetBestSize());
+    {
+        // The label is as wide as its text drawn in its own font: the toolkit's best size
+        // can be worked out before the skin's font is applied.
+        wxClientDC dc(label);
+        dc.SetFont(label->GetFont());
+        const wxSize text = dc.GetMultiLineTextExtent(label->GetLabel());
+        const wxSize best = label->GetBestSize();
+        label->SetSize(std::max(best.x, text.x), std::max(best.y, text.y));
+    }
     Centre(wxBOTH);
     Refresh();
 }

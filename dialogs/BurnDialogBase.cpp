@@ -60,9 +60,14 @@ void CBurnDialogBase::Init_Contorl() {
     CentreOnParent(wxBOTH);
 
     auto label = [&](const char* stem, const wxString& text) {
-        const wxRect r = skin.Rect(stem);
+        // A label the skin gives no size to is as large as its text in the skin's font.
+        const wxRect r = skin.Rect(stem, 0, 0, -1, -1);
         auto* control = new wxStaticText(this, wxID_ANY, text, r.GetPosition(), r.GetSize());
         control->SetFont(font);
+        if (r.width < 0 || r.height < 0) {
+            const wxSize best = control->GetBestSize();
+            control->SetSize(r.width < 0 ? best.x : r.width, r.height < 0 ? best.y : r.height);
+        }
         return control;
     };
     auto field = [&](const char* stem) {

@@ -43,7 +43,8 @@ void CPreferencesDialog::Init_Contorl() {
     CentreOnParent(wxBOTH);
 
     auto label = [&](const char* stem, int text) {
-        const wxRect r = kSkin.Rect(stem);
+        // No made-up size: a size given at creation would also be the label's least size.
+        const wxRect r = kSkin.Rect(stem, 0, 0, -1, -1);
         auto* control = new wxStaticText(this, wxID_ANY, LangText(text), r.GetPosition(), r.GetSize());
         control->SetFont(font);
         control->SetSize(control->GetBestSize());

@@ -1,5 +1,7 @@
 #include "RetryIgnoreCancelDialog.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/dcclient.h>
 
@@ -30,11 +32,21 @@ bool CRetryIgnoreCancelDialog::Create(wxWindow* parent, wxWindowID id, const wxS
 }
 
 void CRetryIgnoreCancelDialog::Init_Contorl() {
-    SetClientSize(400, 150);
+    m_retry = new wxButton(this, ID_RETRY, LangText(30114), wxPoint(20, 100), wxSize(80, 20), wxBU_EXACTFIT);
+    m_cancel = new wxButton(this, ID_CANCEL, LangText(30128), wxPoint(140, 100), wxSize(80, 20), wxBU_EXACTFIT);
+    m_ignore = new wxButton(this, ID_IGNORE, LangText(30176), wxPoint(240, 100), wxSize(80, 20), wxBU_EXACTFIT);
+    // A button grows to its text (translations run longer than English; the exact-fit best
+    // size leaves out the theme's least width), keeping at least
+    // the usual size; the row keeps its gaps and the dialog widens when the row needs it.
+    int x = 0;
+    for (wxButton* button : {m_retry, m_cancel, m_ignore}) {
+        const wxSize best = button->GetBestSize();
+        x = std::max(x, button->GetPosition().x);
+        button->SetSize(x, 100, std::max(80, best.x), 20);
+        x += button->GetSize().x + 20;
+    }
+    SetClientSize(std::max(400, x + 60), 150);
     CentreOnParent(wxBOTH);
-    m_retry = new wxButton(this, ID_RETRY, LangText(30114), wxPoint(20, 100), wxSize(80, 20));
-    m_cancel = new wxButton(this, ID_CANCEL, LangText(30128), wxPoint(140, 100), wxSize(80, 20));
-    m_ignore = new wxButton(this, ID_IGNORE, LangText(30176), wxPoint(240, 100), wxSize(80, 20));
 }
 
 wxString CRetryIgnoreCancelDialog::DrawnQuestion() const { return MessageBoxText(m_question); }

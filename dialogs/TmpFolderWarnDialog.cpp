@@ -1,5 +1,7 @@
 #include "TmpFolderWarnDialog.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/stattext.h>
 
@@ -32,11 +34,19 @@ wxString CTmpFolderWarnDialog::WarningText() const {
 }
 
 void CTmpFolderWarnDialog::Init_Contorl() {
-    SetClientSize(400, 200);
+    m_warning = new wxStaticText(this, wxID_ANY, WarningText(), wxPoint(10, 20));
+    // The warning breaks its lines within its width, and the buttons sit below however
+    // many lines it takes.
+    m_warning->Wrap(350);
+    const wxSize text = m_warning->GetBestSize();
+    m_warning->SetSize(350, std::max(text.y, 20));
+    const int buttonsY = std::max(140, 20 + m_warning->GetSize().y + 10);
+    m_retry = new wxButton(this, ID_RETRY, LangText(30114), wxPoint(50, buttonsY), wxSize(100, 20), wxBU_EXACTFIT);
+    m_cancel = new wxButton(this, ID_CANCEL, LangText(30128), wxPoint(250, buttonsY), wxSize(100, 20), wxBU_EXACTFIT);
+    for (wxButton* button : {m_retry, m_cancel}) button->SetSize(std::max(100, button->GetBestSize().x), 20);
+    m_cancel->Move(std::max(250, m_retry->GetRect().GetRight() + 20), buttonsY);
+    SetClientSize(std::max(400, m_cancel->GetRect().GetRight() + 50), std::max(200, buttonsY + 20 + 40));
     CentreOnParent(wxBOTH);
-    m_warning = new wxStaticText(this, wxID_ANY, WarningText(), wxPoint(10, 20), wxSize(350, 130), 0);
-    m_retry = new wxButton(this, ID_RETRY, LangText(30114), wxPoint(50, 140), wxSize(100, 20));
-    m_cancel = new wxButton(this, ID_CANCEL, LangText(30128), wxPoint(250, 140), wxSize(100, 20));
 }
 
 void CTmpFolderWarnDialog::OnYes(wxCommandEvent&) { EndModal(RESULT_RETRY); }

@@ -1,5 +1,5 @@
-// The texts of the main window, the progress dialog and the wait-for-disc dialog fit their
-// controls, with the default skin and in every language the bundle ships: each window is
+// The texts of the main window, the progress dialog, the wait-for-disc dialog, the burn
+// dialogs, the preferences pages, the About box and the question dialogs fit their controls, with the default skin and in every language the bundle ships: each window is
 // laid out as the program lays it out, then every label, button, check box, choice,
 // drawn button label, gauge text and list header is measured in its own font against
 // the control that shows it, and every control lies inside its window.
@@ -16,9 +16,15 @@
 #include <wx/stattext.h>
 
 #include "AButton.h"
+#include "AboutDlg.h"
+#include "BurnIsoDialog.h"
+#include "BurnToolDialog.h"
 #include "DVDCopyWorker.h"
 #include "DialogSkin.h"
+#include "PreferencesDialog.h"
 #include "ProgressDialog.h"
+#include "RetryIgnoreCancelDialog.h"
+#include "TmpFolderWarnDialog.h"
 #include "VarnGauge.h"
 #include "WaitDlg.h"
 #include "main_window_fixture.h"
@@ -53,6 +59,16 @@ public:
         wxTheApp->ProcessPendingEvents();
         Walk(top, name);
     }
+    // A dialog sized and laid out when it is shown is measured as shown.
+    void Shown(wxWindow* top, const wxString& name) {
+        top->Show();
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        m_shownOnly = true;
+        Window(top, name);
+        m_shownOnly = false;
+        top->Hide();
+    }
     void Misfit(const wxString& where, const wxString& text, wxSize need, wxSize have) {
         ADD_FAILURE() << m_language << ": " << where << " \"" << text << "\" needs " << need.x << "x" << need.y
                       << ", has " << have.x << "x" << have.y;
@@ -65,6 +81,8 @@ private:
     void Walk(wxWindow* window, const wxString& name) {
         for (wxWindow* child : window->GetChildren()) {
             if (child->IsTopLevel()) continue;
+            // A page's controls hide while another page shows: only what shows is measured.
+            if (m_shownOnly && !child->IsShown()) continue;
             Control(child, name);
             Walk(child, name);
         }
@@ -120,6 +138,7 @@ private:
     }
 
     wxString m_language;
+    bool m_shownOnly = false;
 };
 
 // The wait dialog's callback with the longest texts the worker gives: its status text
@@ -179,6 +198,42 @@ TEST_P(TextFit, EveryTextOfEveryWindowFitsItsControl) {
             CWaitDlg wait(main, picture, font, LongWaitTexts, &status, "8.50G");
             check.Window(&wait, "wait-for-disc dialog");
         }
+    }
+    {
+        CDVDCopyWorker worker;
+        wxArrayString drives;
+        drives.Add("Sim Writer");
+        CBurnToolDialog folder(main, wxID_ANY, LangText(CBurnToolDialog::TITLE_TEXT), wxDefaultPosition,
+                               wxDefaultSize, wxDEFAULT_DIALOG_STYLE, &worker);
+        folder.SetCdromValues(drives);
+        check.Shown(&folder, "burn-folder dialog");
+        CBurnIsoDialog image(main, wxID_ANY, LangText(CBurnIsoDialog::TITLE_TEXT), wxDefaultPosition,
+                             wxDefaultSize, wxDEFAULT_DIALOG_STYLE, &worker);
+        image.SetCdromValues(drives);
+        check.Shown(&image, "burn-image dialog");
+    }
+    {
+        CPreferencesDialog preferences(main, wxID_ANY, LangText(CPreferencesDialog::TITLE_TEXT));
+        wxCommandEvent click(wxEVT_BUTTON);
+        preferences.ShowGeneral(click);
+        check.Shown(&preferences, "preferences, General page");
+        preferences.ShowSet(click);
+        check.Shown(&preferences, "preferences, Video page");
+        preferences.ShowMenu(click);
+        check.Shown(&preferences, "preferences, Menu page");
+    }
+    {
+        CAboutDlg about(main, SkinPicturePath("aboutdlg.png"), main->m_aboutFont);
+        check.Shown(&about, "About box");
+    }
+    {
+        // The longest question the build asks: a missing source, with a long path.
+        CRetryIgnoreCancelDialog question(main, wxID_ANY, wxString(), wxPoint(20, 20), wxSize(50, 50),
+                                          wxDEFAULT_DIALOG_STYLE, LangText(30137));
+        check.Shown(&question, "retry-ignore-cancel question");
+        CTmpFolderWarnDialog warning(main, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                     wxDEFAULT_DIALOG_STYLE, 94000);
+        check.Shown(&warning, "temporary-space warning");
     }
 }
 
