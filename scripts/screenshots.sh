@@ -9,7 +9,7 @@
 #
 #     bash scripts/screenshots.sh [FOLDER]     (default: docs/)
 #
-# Needs a build (scripts/build.sh) and xvfb, xdotool, x11-utils, imagemagick and ffmpeg.
+# Needs a build (scripts/build.sh) and xvfb, openbox, xdotool, x11-utils, imagemagick and ffmpeg.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 docs="${1:-$here/docs}"
@@ -22,7 +22,12 @@ fi
 bundle="${MAVELIN_BUILD_DIR:-$here/build}/Mavelin.app"
 work="$(mktemp -d)"
 app=""
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; rm -rf "$work"' EXIT
+wm=""
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+# A window manager, so the pictures show the windows as users see them (title bars and all).
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+sleep 1
 mkdir -p "$work/Mavelin.app/Contents/MacOS" "$work/home" "$work/temp" "$work/out" "$docs"
 cp -r "$bundle/Contents/Resources" "$work/Mavelin.app/Contents/"
 cp "$bundle/Contents/MacOS/Mavelin" "$work/Mavelin.app/Contents/MacOS/"
