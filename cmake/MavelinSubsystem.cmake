@@ -38,7 +38,7 @@ function(mavelin_folders_below root out)
   set(${out} ${dirs} PARENT_SCOPE)
 endfunction()
 
-# mavelin_tests(<subsystem> [LIBS <targets>...])
+# mavelin_tests(<subsystem> [LIBS <targets>...] [ALONE <gtest filter>])
 #
 # Test files anywhere in tests/<subsystem>/ (its component subfolders included) are
 # grouped by their ending:
@@ -48,8 +48,11 @@ endfunction()
 # Each group becomes one GoogleTest executable whose cases are listed when the
 # tests run, so every case is its own CTest test. Test helper headers are included by
 # their bare name from any folder of the subsystem's tests.
+# ALONE names end-to-end cases that measure how the window answers while the program
+# works: CTest runs them with no other test beside them, since a machine saturated by
+# the suite's own encodes would measure the suite, not the program.
 function(mavelin_tests subsystem)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ALONE" "LIBS" ${ARGN})
   mavelin_folders_below(${CMAKE_CURRENT_SOURCE_DIR} test_include_dirs)
   foreach(kind unit gui e2e)
     if(kind STREQUAL "unit")
@@ -71,9 +74,20 @@ function(mavelin_tests subsystem)
       if(kind STREQUAL "unit")
         add_dependencies(unit_tests ${exe})
       endif()
-      gtest_discover_tests(${exe}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS ${kind} TIMEOUT 600)
+      if(kind STREQUAL "e2e" AND ARG_ALONE)
+        gtest_discover_tests(${exe}
+          DISCOVERY_MODE PRE_TEST
+          TEST_FILTER "-${ARG_ALONE}"
+          PROPERTIES LABELS ${kind} TIMEOUT 600)
+        gtest_discover_tests(${exe}
+          DISCOVERY_MODE PRE_TEST
+          TEST_FILTER "${ARG_ALONE}"
+          PROPERTIES LABELS ${kind} TIMEOUT 600 RUN_SERIAL TRUE)
+      else()
+        gtest_discover_tests(${exe}
+          DISCOVERY_MODE PRE_TEST
+          PROPERTIES LABELS ${kind} TIMEOUT 600)
+      endif()
     endif()
   endforeach()
 endfunction()
