@@ -87,13 +87,13 @@ void CProgressDialog::Init_Contorl() {
     };
     m_subTask = label(wxString(), "StaticText_Proogress", status);
     m_task = label(" ", "StaticText_Proogress1", status);
-    m_time = label(LangText(30123), "StaticText_Time", status);
-    m_message = label(LangText(30120), "StaticText_Msg", SkinFont(kSection, "BurnDialog_Title_", 85));
+    m_time = label(LangText(ELAPSED_TEXT), "StaticText_Time", status);
+    m_message = label(LangText(MAKING_DVD_TEXT), "StaticText_Msg", SkinFont(kSection, "BurnDialog_Title_", 85));
     // Push buttons are 20 pixels high whatever the skin says.
-    m_nextDisc = new wxButton(this, ID_NEXT_DISC, LangText(30117), ControlPos("NextDisc"),
+    m_nextDisc = new wxButton(this, ID_NEXT_DISC, LangText(NEXT_DISC_TEXT), ControlPos("NextDisc"),
                               wxSize(ControlSize("NextDisc").x, 20));
     m_nextDisc->Enable(false);
-    m_exit = new wxButton(this, ID_EXIT, LangText(30164), ControlPos("Exit"), wxSize(ControlSize("Exit").x, 20));
+    m_exit = new wxButton(this, ID_EXIT, LangText(STOP_TEXT), ControlPos("Exit"), wxSize(ControlSize("Exit").x, 20));
 
     m_running = true;
     ChooseBurnTexts();
@@ -106,17 +106,17 @@ void CProgressDialog::ChooseBurnTexts() {
     m_destinationType = m_worker->DestinationType();
     switch (m_destinationType) {
     case DEST_DRIVE:
-        m_firstPhase = LangText(30124);
-        m_middlePhase = LangText(30125);
-        m_finalPhase = LangText(30126);
+        m_firstPhase = LangText(PREPARING_DISC_TEXT);
+        m_middlePhase = LangText(WRITING_DISC_TEXT);
+        m_finalPhase = LangText(FINISHING_DISC_TEXT);
         break;
     case DEST_ISO_FILE:
-        m_firstPhase = m_middlePhase = m_finalPhase = LangText(30168);
+        m_firstPhase = m_middlePhase = m_finalPhase = LangText(WRITING_IMAGE_TEXT);
         break;
     default:
         m_firstPhase = m_middlePhase = m_finalPhase = wxString();
     }
-    m_timePrefix = LangText(30123);
+    m_timePrefix = LangText(ELAPSED_TEXT);
 }
 
 CProgressDialog::~CProgressDialog() {
@@ -160,7 +160,7 @@ void CProgressDialog::OnPaint(wxPaintEvent&) {
 }
 
 bool CProgressDialog::AskAndStop() {
-    const int question = m_thread && m_thread->BurnStarted() ? 30119 : 30147;
+    const int question = m_thread && m_thread->BurnStarted() ? ASK_STOP_BURN : ASK_STOP_BUILD;
     if (varn_ShowMessageBox(this, LangText(question), wxString(), wxYES_NO) != wxID_YES) return false;
     if (m_furtherDisc)
         m_worker->EndBurnProcess();

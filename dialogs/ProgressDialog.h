@@ -33,6 +33,24 @@ public:
     enum { ID_DIALOG = 10091, ID_NEXT_DISC = 10092, ID_EXIT = 10093, ID_TIMER = 10094 };
     static constexpr int TIMER_MS = 200;
     static constexpr int TICKS_PER_SECOND = 5;
+    // Its language texts.
+    static constexpr int MAKING_DVD_TEXT = 30120;
+    static constexpr int ELAPSED_TEXT = 30123;  // followed by the time
+    static constexpr int NEXT_DISC_TEXT = 30117;
+    static constexpr int STOP_TEXT = 30164;
+    static constexpr int PREPARING_DISC_TEXT = 30124;
+    static constexpr int WRITING_DISC_TEXT = 30125;
+    static constexpr int FINISHING_DISC_TEXT = 30126;
+    static constexpr int WRITING_IMAGE_TEXT = 30168;
+    static constexpr int DVD_READY_TEXT = 30121;
+    static constexpr int DONE_TEXT = 30169;
+    static constexpr int ALL_STEPS_DONE_TEXT = 30170;
+    static constexpr int CLOSE_DONE_TEXT = 30096;    // Exit's label once the job is done
+    static constexpr int CLOSE_FAILED_TEXT = 30067;  // Exit's label once the job failed
+    static constexpr int JOB_FAILED_TEXT = 30122;
+    static constexpr int ASK_ANOTHER_DISC = 30165;
+    static constexpr int ASK_STOP_BURN = 30119;
+    static constexpr int ASK_STOP_BUILD = 30147;
     static constexpr int IMAGE_WRITE_FAILED = 30261;
     static constexpr int FAILURE_LIST_TEXT = 30315;  // the message list's label on a failure
 

@@ -88,7 +88,7 @@ void CProgressDialog::OnProcMsgBurn(wxCusterEvent& event) {
             OnFail(LangText(IMAGE_WRITE_FAILED));
             return;
         }
-        if (varn_ShowMessageBox(this, LangText(30165), wxString(), wxYES_NO) == wxID_YES) {
+        if (varn_ShowMessageBox(this, LangText(ASK_ANOTHER_DISC), wxString(), wxYES_NO) == wxID_YES) {
             wxCommandEvent next;
             OnNextDisk(next);
         } else {
@@ -118,13 +118,13 @@ void CProgressDialog::ShowFinished() {
     m_finished = true;
     m_failed = false;
     if (m_destinationType == DEST_DRIVE) m_nextDisc->Enable(true);
-    m_message->SetLabel(LangText(30121));
+    m_message->SetLabel(LangText(DVD_READY_TEXT));
     Refresh();
     m_running = false;
     m_timer->Stop();
-    m_exit->SetLabel(LangText(30096));
-    m_subTask->SetLabel(LangText(30169));
-    m_task->SetLabel(LangText(30170));
+    m_exit->SetLabel(LangText(CLOSE_DONE_TEXT));
+    m_subTask->SetLabel(LangText(DONE_TEXT));
+    m_task->SetLabel(LangText(ALL_STEPS_DONE_TEXT));
 }
 
 void CProgressDialog::OnNextDisk(wxCommandEvent&) {
@@ -145,7 +145,7 @@ void CProgressDialog::OnNextDisk(wxCommandEvent&) {
     m_finished = false;
     Refresh();
     m_message->SetLabel(m_middlePhase);
-    m_exit->SetLabel(LangText(30164));
+    m_exit->SetLabel(LangText(STOP_TEXT));
     const char* name = m_project ? m_project->m_dvdName.c_str() : "";
     m_worker->StartBurnProcess(name, m_project ? m_project->DvdFolder().c_str() : "");
 }
@@ -153,7 +153,7 @@ void CProgressDialog::OnNextDisk(wxCommandEvent&) {
 void CProgressDialog::OnFail(const wxArrayString& reasons) {
     // "The job failed." alone leaves the user guessing: the first cause is named on the
     // message line, and every cause with the tool's own words goes to the message list.
-    wxString message = LangText(30122);
+    wxString message = LangText(JOB_FAILED_TEXT);
     for (size_t i = 0; i < reasons.size() && i < 2; ++i) message += "\n" + wxString(reasons[i]).Strip(wxString::both);
     if (!reasons.empty() && !m_failureList) {
         m_failureList = new CLogDialog(this, wxID_ANY, PRODUCT_TITLE, wxPoint(20, 20), wxSize(50, 50),
@@ -167,7 +167,7 @@ void CProgressDialog::OnFail(const wxArrayString& reasons) {
 
 void CProgressDialog::OnFail(const wxString& reason) {
     // The reason, when known, says more than the bare failure; it may take more lines.
-    m_message->SetLabel(reason.empty() ? LangText(30122) : reason);
+    m_message->SetLabel(reason.empty() ? LangText(JOB_FAILED_TEXT) : reason);
     m_message->Wrap(m_message->GetSize().x);
     m_running = false;
     m_timer->Stop();
@@ -176,6 +176,6 @@ void CProgressDialog::OnFail(const wxString& reason) {
     m_finished = false;
     m_failed = true;
     m_nextDisc->Enable(false);
-    m_exit->SetLabel(LangText(30067));
+    m_exit->SetLabel(LangText(CLOSE_FAILED_TEXT));
     Refresh();
 }
