@@ -6,9 +6,10 @@
 #include <sys/types.h>
 #include <vector>
 
-// Forks and executes `argv` (no shell). The child gets /dev/null as input, its output
-// appended to `outputLog` when that is not empty, no other inherited descriptors, and
-// dies when the calling thread ends. Returns the process id, or -1.
+// Starts `argv` (no shell). The child gets /dev/null as input, its output and errors
+// appended to `outputLog` when that is not empty (else ours), no other inherited
+// descriptors, and dies when the calling thread ends. Returns the process id, or -1 (also
+// when the log cannot be opened).
 pid_t SpawnAgentProcess(const std::vector<std::string>& argv, const std::string& outputLog);
 
 // Waits for the process to end, reaps it and returns its exit code; -1 when a signal

@@ -56,6 +56,25 @@ int ChildExitCode(int waitStatus) {
     return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
 }
 
+int WaitChild(pid_t pid) {
+    int status = 0;
+    pid_t reaped;
+    do {
+        reaped = waitpid(pid, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
+    return reaped == pid ? ChildExitCode(status) : -1;
+}
+
+int ReapChildUnder(std::mutex& lock, pid_t pid, const std::function<void()>& forget) {
+    // Until the waitpid below the id stays ours, even after the process has ended.
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    forget();
+    return WaitChild(pid);
+}
+
 bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& options,
                 SpawnedChild* child, std::string* error) {
     auto fail = [error](const std::string& why) {
@@ -83,7 +102,9 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
     if (inFd < 0) return fail("cannot open " + options.stdinPath + ": " + strerror(errno));
     int outFile = -1;
     if (!options.stdoutPath.empty()) {
-        outFile = open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        outFile = options.appendStdout
+                      ? open(options.stdoutPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)
+                      : open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (outFile < 0) {
             close(inFd);
             CloseIfOpen(inPipe[1]);
@@ -92,8 +113,9 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
     }
     int outPipe[2] = {-1, -1};
     int errPipe[2] = {-1, -1};
-    if ((outFile < 0 && pipe2(outPipe, O_CLOEXEC) != 0) ||
-        (options.pipeStderr && pipe2(errPipe, O_CLOEXEC) != 0)) {
+    const bool pipeStdout = outFile < 0 && !options.inheritStdout;
+    const bool pipeStderr = options.pipeStderr && !options.stderrToStdout;
+    if ((pipeStdout && pipe2(outPipe, O_CLOEXEC) != 0) || (pipeStderr && pipe2(errPipe, O_CLOEXEC) != 0)) {
         const std::string why = strerror(errno);
         close(inFd);
         CloseIfOpen(inPipe[1]);
@@ -103,7 +125,8 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
         return fail("cannot make pipes: " + why);
     }
     const pid_t parent = getpid();
-    const int outTarget = outFile >= 0 ? outFile : outPipe[1];
+    const int outTarget = outFile >= 0 ? outFile : outPipe[1];  // -1: ours
+    const bool errToOut = options.stderrToStdout;
 
     // vfork: the child borrows our memory until it execs, so no page of a large process
     // is marked copy-on-write and no other thread (the GUI's included) then stalls on
@@ -132,9 +155,12 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         signal(SIGPIPE, SIG_DFL);
-        // dup2 leaves the copies without close-on-exec; everything else of ours closes.
-        if (dup2(inFd, 0) < 0 || dup2(outTarget, 1) < 0 || (errPipe[1] >= 0 && dup2(errPipe[1], 2) < 0))
+        // dup2 leaves the copies without close-on-exec. Ours are all close-on-exec, but a
+        // library's may not be: nothing beyond the three streams reaches the program.
+        if (dup2(inFd, 0) < 0 || (outTarget >= 0 && dup2(outTarget, 1) < 0) ||
+            (errToOut ? dup2(1, 2) < 0 : errPipe[1] >= 0 && dup2(errPipe[1], 2) < 0))
             _exit(127);
+        close_range(3, ~0u, 0);
         execve(executable.c_str(), args.data(), envp.data());
         _exit(127);
     }

@@ -159,22 +159,8 @@ void QMBRedirect::ReadUntilEnd(pid_t pid, int stdoutFd, int stderrFd) {
 }
 
 void QMBRedirect::Reap(pid_t pid) {
-    // Wait without reaping first, so that a kill cannot hit a recycled process id: the id
-    // stays ours until waitpid below, which runs under the same lock as the kill.
-    siginfo_t info{};
-    while (waitid(P_PID, pid, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
-    }
-    int status = 0;
-    int exitCode = -1;
-    {
-        std::lock_guard<std::mutex> lock(m_reapLock);
-        pid_t reaped;
-        do {
-            reaped = waitpid(pid, &status, 0);
-        } while (reaped < 0 && errno == EINTR);
-        if (reaped == pid) exitCode = ChildExitCode(status);
-        m_pid = -1;
-    }
+    // A kill (TerminateChildProcess) takes the same lock and needs m_pid set.
+    const int exitCode = ReapChildUnder(m_reapLock, pid, [this] { m_pid = -1; });
     m_reading = false;
     OnChildTerminate(exitCode);
     m_running = false;

@@ -2,11 +2,10 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "ChildSpawn.h"
 
 namespace {
 
@@ -25,75 +24,38 @@ void DeliverLines(std::string& pending, const std::function<void(const std::stri
     }
 }
 
-// Forks and executes the helper with `outFd` and `errFd` as its standard output and
-// error (-1 keeps the agent's). Everything the child needs is prepared before the fork.
-pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(127);
-        const int input = open("/dev/null", O_RDONLY);
-        if (input >= 0) dup2(input, 0);
-        if (outFd >= 0) dup2(outFd, 1);
-        if (errFd >= 0) dup2(errFd, 2);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-int Reap(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Starts the helper with its standard output (and, with `pipeErrors`, its standard
+// error) on pipes; the rest stays the agent's. Returns the process id, or -1.
+pid_t Spawn(const std::vector<std::string>& argv, bool pipeErrors, SpawnedChild* child) {
+    ChildSpawnOptions options;
+    options.pipeStderr = pipeErrors;
+    std::string error;
+    return SpawnChild(argv, options, child, &error) ? child->pid : -1;
 }
 
 }  // namespace
 
 int StartToolWithOutput(const std::vector<std::string>& argv, int* outputFd) {
     if (argv.empty() || !outputFd) return -1;
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return -1;
-    const pid_t pid = Spawn(argv, out[1], -1);
-    close(out[1]);
-    if (pid < 0) {
-        close(out[0]);
-        return -1;
-    }
-    *outputFd = out[0];
+    SpawnedChild child;
+    const pid_t pid = Spawn(argv, false, &child);
+    if (pid < 0) return -1;
+    *outputFd = child.stdoutFd;
     return pid;
 }
 
 int FinishTool(int pid, bool kill) {
     if (pid <= 0) return -1;
     if (kill) ::kill(pid, SIGKILL);
-    return Reap(pid);
+    return WaitChild(pid);
 }
 
 int RunTool(const std::vector<std::string>& argv, const std::function<void(const std::string&)>& onLine) {
     if (argv.empty()) return -1;
-    int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return -1;
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        close(out[0]);
-        close(out[1]);
-        return -1;
-    }
-    const pid_t pid = Spawn(argv, out[1], err[1]);
-    close(out[1]);
-    close(err[1]);
-    if (pid < 0) {
-        close(out[0]);
-        close(err[0]);
-        return -1;
-    }
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    SpawnedChild child;
+    const pid_t pid = Spawn(argv, true, &child);
+    if (pid < 0) return -1;
+    pollfd fds[2] = {{child.stdoutFd, POLLIN, 0}, {child.stderrFd, POLLIN, 0}};
     std::string pending[2];
     int openStreams = 2;
     while (openStreams > 0) {
@@ -119,5 +81,5 @@ int RunTool(const std::vector<std::string>& argv, const std::function<void(const
     }
     for (pollfd& p : fds)
         if (p.fd >= 0) close(p.fd);
-    return Reap(pid);
+    return WaitChild(pid);
 }
