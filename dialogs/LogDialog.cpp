@@ -30,7 +30,9 @@ void CLogDialog::Init_Contorl() {
     Centre(wxBOTH);
     m_text = new wxTextCtrl(this, wxID_ANY, " ", wxPoint(20, 30), wxSize(370, 380), wxTE_MULTILINE,
                             wxDefaultValidator, "text");
-    m_label = new wxStaticText(this, wxID_ANY, LangText(LABEL_TEXT), wxPoint(20, 0), wxSize(400, 20), 0,
+    // As wide as the field under it: a label reaching past the window's right edge would
+    // cut a longer translation there.
+    m_label = new wxStaticText(this, wxID_ANY, LangText(LABEL_TEXT), wxPoint(20, 0), wxSize(370, 20), 0,
                                "staticText");
     for (const wxString& line : m_lines) m_text->AppendText(line + "\n");
 }

@@ -7,6 +7,7 @@
 
 #include "Language.h"
 #include "MessageBox.h"
+#include "TextWrap.h"
 
 wxIMPLEMENT_CLASS(CRetryIgnoreCancelDialog, wxDialog);
 
@@ -45,16 +46,27 @@ void CRetryIgnoreCancelDialog::Init_Contorl() {
         button->SetSize(x, 100, std::max(80, best.x), 20);
         x += button->GetSize().x + 20;
     }
-    SetClientSize(std::max(400, x + 60), 150);
+    const int width = std::max(400, x + 60);
+    // The question breaks its lines within the dialog's margins (a path or a translation
+    // runs wider than the dialog), and the buttons move down below however many lines it
+    // takes.
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    m_drawn = WrapText(MessageBoxText(m_question), width - 40, dc);
+    const int buttonsY = std::max(100, 20 + dc.GetMultiLineTextExtent(m_drawn).y + 20);
+    for (wxButton* button : {m_retry, m_cancel, m_ignore}) button->Move(button->GetPosition().x, buttonsY);
+    SetClientSize(width, buttonsY + 50);
     CentreOnParent(wxBOTH);
 }
 
-wxString CRetryIgnoreCancelDialog::DrawnQuestion() const { return MessageBoxText(m_question); }
+wxString CRetryIgnoreCancelDialog::DrawnQuestion() const { return m_drawn; }
 
 void CRetryIgnoreCancelDialog::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    // DrawText breaks the lines itself, so every repaint shows the whole question.
-    dc.DrawText(DrawnQuestion(), 20, 20);
+    // In the font the lines were broken for; DrawText breaks the lines itself, so every
+    // repaint shows the whole question.
+    dc.SetFont(GetFont());
+    dc.DrawText(m_drawn, 20, 20);
 }
 
 void CRetryIgnoreCancelDialog::OnRetry(wxCommandEvent&) { EndModal(RESULT_RETRY); }

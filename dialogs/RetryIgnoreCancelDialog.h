@@ -19,7 +19,8 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
                 long style);
 
-    // The question as it is drawn, one real line break per "\n".
+    // The question as it is drawn: one real line break per "\n", and more where a line
+    // would run past the dialog's margins.
     wxString DrawnQuestion() const;
 
 private:
@@ -33,6 +34,7 @@ private:
     wxButton* m_cancel = nullptr;
     wxButton* m_ignore = nullptr;
     wxString m_question;
+    wxString m_drawn;  // the question broken into the lines drawn, made by the layout
 
     wxDECLARE_CLASS(CRetryIgnoreCancelDialog);
     wxDECLARE_EVENT_TABLE();

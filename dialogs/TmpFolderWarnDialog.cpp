@@ -7,6 +7,7 @@
 
 #include "Language.h"
 #include "MessageBox.h"
+#include "TextWrap.h"
 
 wxIMPLEMENT_CLASS(CTmpFolderWarnDialog, wxDialog);
 
@@ -37,7 +38,7 @@ void CTmpFolderWarnDialog::Init_Contorl() {
     m_warning = new wxStaticText(this, wxID_ANY, WarningText(), wxPoint(10, 20));
     // The warning breaks its lines within its width, and the buttons sit below however
     // many lines it takes.
-    m_warning->Wrap(350);
+    m_warning->SetLabelText(WrapText(WarningText(), 350, m_warning));
     const wxSize text = m_warning->GetBestSize();
     m_warning->SetSize(350, std::max(text.y, 20));
     const int buttonsY = std::max(140, 20 + m_warning->GetSize().y + 10);

@@ -2,7 +2,10 @@
 // and outline all come from section "Main" of the current skin's layout file.
 #include "MainDialog.h"
 
+#include <algorithm>
+
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -32,6 +35,17 @@ static AButton* MakeImageButton(CMainDialog* window, int id, const wxRect& place
     window->LoadButtons(button, SkinPicturePath(base + "-normal.png"), SkinPicturePath(base + "-hover.png"),
                         SkinPicturePath(base + "-down.png"), SkinPicturePath(base + "-disable.png"));
     return button;
+}
+
+// The skin puts a label's box right against the control that shows its value: a
+// translation as wide as the box ("メニュー:") would run into the value. The value starts a
+// blank's width after the label's text at the least, keeping its right edge.
+static void KeepGapAfterLabel(wxStaticText* label, wxWindow* value, const wxRect& place) {
+    wxClientDC dc(label);
+    dc.SetFont(label->GetFont());
+    const int textEnd = label->GetPosition().x + dc.GetTextExtent(label->GetLabel() + " ").x;
+    const int left = std::min(std::max(place.x, textEnd), place.GetRight());
+    value->SetSize(left, place.y, place.GetRight() + 1 - left, place.height);
 }
 
 void CMainDialog::Init_Contorl() {
@@ -101,6 +115,9 @@ void CMainDialog::Init_Contorl() {
     m_buttonNext = MakeImageButton(this, ID_BUTTON_NEXT, ControlRect("Button_Next"), "next");
     const wxRect time = ControlRect("Static_MedieTime");
     m_staticMediaTime = new wxStaticText(this, ID_STATIC_MEDIA_TIME, "00:00:00", time.GetPosition(), time.GetSize(), 0);
+    KeepGapAfterLabel(m_staticDst, m_comboDst, ControlRect("ComboBox_Dst"));
+    KeepGapAfterLabel(m_staticDvdName, m_textDvdName, ControlRect("Text_DVDName"));
+    KeepGapAfterLabel(m_staticMenu, m_staticMenuText, ControlRect("Static_MenuText"));
 
     BuildMenus();
     // On this toolkit the menu bar takes its strip from the client area: size the skinned
@@ -212,6 +229,9 @@ void CMainDialog::ReSetCortlPos() {
     m_staticMenu->SetSize(ControlRect("Static_Menu"));
     m_staticPlayText->SetSize(ControlRect("Static_PlayText"));
     m_staticMenuText->SetSize(ControlRect("Static_MenuText"));
+    KeepGapAfterLabel(m_staticDst, m_comboDst, ControlRect("ComboBox_Dst"));
+    KeepGapAfterLabel(m_staticDvdName, m_textDvdName, ControlRect("Text_DVDName"));
+    KeepGapAfterLabel(m_staticMenu, m_staticMenuText, ControlRect("Static_MenuText"));
 
     m_buttonMenuEdit->SetSize(ControlRect("Button_MenuEdit"));
     m_buttonMenuEdit->SetFontPos(SkinKey("ButtonMenu_FontPos_X", 0), SkinKey("ButtonMenu_FontPos_Y", 0));

@@ -1,6 +1,7 @@
 // The texts of the main window, the progress dialog, the wait-for-disc dialog, the burn
-// dialogs, the preferences pages, the About box and the question dialogs fit their controls, with the default skin and in every language the bundle ships: each window is
-// laid out as the program lays it out, then every label, button, check box, choice,
+// dialogs, the preferences pages, the menu editor, the About box, the message list and the
+// question dialogs fit their controls, with the default skin and in every language the
+// bundle ships: each window is laid out as the program lays it out, then every label, button, check box, choice,
 // drawn button label, gauge text and list header is measured in its own font against
 // the control that shows it, and every control lies inside its window.
 #include <algorithm>
@@ -21,6 +22,8 @@
 #include "BurnToolDialog.h"
 #include "DVDCopyWorker.h"
 #include "DialogSkin.h"
+#include "LogDialog.h"
+#include "MenuEditDialog.h"
 #include "PreferencesDialog.h"
 #include "ProgressDialog.h"
 #include "RetryIgnoreCancelDialog.h"
@@ -101,6 +104,20 @@ private:
                 need = wxSize(size.x, lines * lineHeight);
             }
             Fits(where, text->GetLabel(), need, size);
+            // A label's text keeps a blank's width before the control after it on its row
+            // ("Menu: No Menu", never "Menu:No Menu").
+            const int textRight = text->GetPosition().x + std::min(need.x, size.x) + Extent(text, " ").x;
+            for (wxWindow* next : child->GetParent()->GetChildren()) {
+                const wxRect r = next->GetRect();
+                if (next == child || next->IsTopLevel() || !next->IsShown() || r.x < text->GetPosition().x + size.x ||
+                    r.GetBottom() < text->GetPosition().y || r.y > text->GetRect().GetBottom())
+                    continue;
+                if (r.x < textRight)
+                    ADD_FAILURE() << m_language << ": " << where << " \"" << text->GetLabel()
+                                  << "\" leaves no gap before " << next->GetClassInfo()->GetClassName() << " \""
+                                  << next->GetLabel() << "\" (its text ends at " << textRight - Extent(text, " ").x
+                                  << ", the next control starts at " << r.x << ")";
+            }
         } else if (auto* button = wxDynamicCast(child, wxButton)) {
             // The theme's own size for the text alone, without the toolkit's least width.
             wxButton probe(child->GetParent(), wxID_ANY, button->GetLabel(), wxPoint(-500, -500), wxDefaultSize,
@@ -130,6 +147,12 @@ private:
         } else {
             return;
         }
+        // Its text is not covered by another control beside it.
+        for (wxWindow* other : child->GetParent()->GetChildren())
+            if (other != child && !other->IsTopLevel() && other->IsShown() &&
+                other->GetRect().Intersects(child->GetRect()))
+                ADD_FAILURE() << m_language << ": " << where << " \"" << child->GetLabel() << "\" overlaps "
+                              << other->GetClassInfo()->GetClassName() << " \"" << other->GetLabel() << "\"";
         // And the control lies inside the window that holds it.
         const wxRect inside(wxPoint(0, 0), child->GetParent()->GetClientSize());
         if (!inside.Contains(child->GetRect()))
@@ -223,14 +246,35 @@ TEST_P(TextFit, EveryTextOfEveryWindowFitsItsControl) {
         check.Shown(&preferences, "preferences, Menu page");
     }
     {
+        // With a template chosen, as its options are edited.
+        CMenuEditDialog editor(main, wxID_ANY, LangText(30158), wxPoint(20, 20), wxSize(50, 50),
+                               wxDEFAULT_DIALOG_STYLE, 1);
+        check.Shown(&editor, "menu editor");
+    }
+    {
         CAboutDlg about(main, SkinPicturePath("aboutdlg.png"), main->m_aboutFont);
         check.Shown(&about, "About box");
     }
     {
+        wxArrayString lines;
+        lines.Add(work.path() + "/not a video.txt");
+        CLogDialog log(main, wxID_ANY, "Log", wxPoint(20, 20), wxSize(50, 50), wxDEFAULT_DIALOG_STYLE, lines);
+        check.Shown(&log, "message list");
+    }
+    {
         // The longest question the build asks: a missing source, with a long path.
-        CRetryIgnoreCancelDialog question(main, wxID_ANY, wxString(), wxPoint(20, 20), wxSize(50, 50),
-                                          wxDEFAULT_DIALOG_STYLE, LangText(30137));
+        CRetryIgnoreCancelDialog question(
+            main, wxID_ANY, wxString(), wxPoint(20, 20), wxSize(50, 50), wxDEFAULT_DIALOG_STYLE,
+            LangFormat(LangText(30137), "/home/someone/Videos/Holidays-2026/Summer_at_the_lake_part_two.mkv"));
         check.Shown(&question, "retry-ignore-cancel question");
+        // The question is drawn, not a control: its lines keep the margins and end above
+        // the buttons.
+        wxClientDC dc(&question);
+        dc.SetFont(question.GetFont());
+        const int buttonsTop = question.FindWindow(CRetryIgnoreCancelDialog::ID_RETRY)->GetPosition().y;
+        check.Fits("retry-ignore-cancel question text", question.DrawnQuestion(),
+                   dc.GetMultiLineTextExtent(question.DrawnQuestion()),
+                   wxSize(question.GetClientSize().x - 40, buttonsTop - 20 - 10));
         CTmpFolderWarnDialog warning(main, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                      wxDEFAULT_DIALOG_STYLE, 94000);
         check.Shown(&warning, "temporary-space warning");

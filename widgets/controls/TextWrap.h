@@ -1,0 +1,20 @@
+#pragma once
+// Breaks a text into lines no wider than a given width, for texts a window draws or shows
+// in a label of fixed width. Lines break at blanks; Chinese and Japanese, written without
+// blanks, break between any two of their characters, except before the punctuation that
+// may not open a line ("。", "、", "」"...). A word wider than the width alone is broken
+// between characters. Line breaks already in the text stay. Main thread (measures with
+// the toolkit's text extents).
+#include <functional>
+
+#include <wx/string.h>
+
+class wxDC;
+class wxWindow;
+
+// `textWidth` gives the width of a piece of text in the font it is drawn in.
+wxString WrapText(const wxString& text, int width, const std::function<int(const wxString&)>& textWidth);
+// The same, measured in the font `dc` draws with.
+wxString WrapText(const wxString& text, int width, wxDC& dc);
+// The same, measured in `window`'s font.
+wxString WrapText(const wxString& text, int width, wxWindow* window);
