@@ -13,6 +13,7 @@
 #include "Language.h"
 #include "PreferencesDialog.h"
 #include "PreferencesSettings.h"
+#include "SettingWords.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void CPreferencesDialog::Init_Contorl() {
     }
     m_tvStandard = choice(ID_TV_STANDARD, "ComboBox_Format", Texts({"NTSC", "PAL"}), "videoformat");
     m_aspect = choice(ID_ASPECT, "ComboBox_Ratio", Texts({"4:3", "16:9"}), "aspectration");
-    m_resize = choice(ID_RESIZE, "ComboBox_Resize", Texts({"Letterbox", "Pan and Scan", "Full Screen"}),
+    m_resize = choice(ID_RESIZE, "ComboBox_Resize", WordList(kFitWords),
                       "resizemethod");
     const wxRect spinRect = kSkin.Rect("ComboBox_ChapterTime");
     m_chapterMinutes = new wxSpinCtrl(this, ID_CHAPTER_MINUTES, Stored("chapterminutes"), spinRect.GetPosition(),

@@ -1,20 +1,15 @@
 #include "PreferencesSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-namespace {
-const char* const kQualities[] = {"High", "Medium", "Low"};
-}
+#include "SettingWords.h"
 
 long LeadingInteger(const wxString& text) { return std::strtol(text.utf8_str(), nullptr, 10); }
 
-wxString QualityWord(int index) { return index >= 0 && index < 3 ? kQualities[index] : kQualities[0]; }
+wxString QualityWord(int index) { return index >= 0 && index < 3 ? kQualityWords[index] : kQualityWords[0]; }
 
-int QualityIndex(const wxString& stored) {
-    for (int i = 0; i < 3; ++i)
-        if (stored == kQualities[i]) return i;
-    return 0;
-}
+int QualityIndex(const wxString& stored) { return std::max(0, WordPosition(kQualityWords, stored)); }
 
 wxArrayString MenuSecondsChoices() {
     wxArrayString choices;

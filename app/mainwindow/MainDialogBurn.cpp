@@ -18,6 +18,7 @@
 #include "ListDataTile.h"
 #include "MessageBox.h"
 #include "PreferencesSettings.h"
+#include "SettingWords.h"
 #include "ProgressDialog.h"
 #include "SourceInOutput.h"
 #include "TmpFolderWarnDialog.h"
@@ -156,9 +157,9 @@ bool CMainDialog::AddRowsToProject() {
         auto* data = dynamic_cast<ListDataTile*>(m_titleList->GetItemData(row));
         if (!data || !data->m_title) continue;
         const wxString label = m_titleList->GetItemLabelText(row);
-        data->m_title->zoomMode = label == "Letterbox"       ? VIDEO_ZOOM_LETTERBOX
-                                  : label == "Pan and Scan" ? VIDEO_ZOOM_PAN_SCAN
-                                                            : VIDEO_ZOOM_RESIZE;
+        // Any other label stretches the picture, as "Full Screen" does.
+        const int fit = WordPosition(kFitWords, label);
+        data->m_title->zoomMode = static_cast<VIDEO_ZOOM_MODE>(VIDEO_ZOOM_LETTERBOX + (fit < 0 ? 2 : fit));
         m_project.AddTitle(data->m_title);
     }
     return true;
@@ -197,10 +198,7 @@ void CMainDialog::SetParameters() {
     m_project.m_chapterMinutes = NumberSetting("addchapter") == 1 ? ChapterMinutesStart(Setting("chapterminutes")) : 0;
     m_project.m_skipMenu = NumberSetting("skipmenu") == 1;
     m_project.m_videoFormat = Setting("videoformat") == "NTSC" ? NTSC : PAL;
-    const wxString quality = Setting("videoquality");
-    m_project.SetVideoQuality(quality == "Low"      ? VIDEO_QUALITY_LOW
-                              : quality == "Medium" ? VIDEO_QUALITY_MEDIUM
-                                                    : VIDEO_QUALITY_HIGH);
+    m_project.SetVideoQuality(static_cast<_VIDEO_QUALITY>(GetVideoQuality()));
     m_project.m_menuSeconds =
         NumberSetting("videominiature") == 1 ? static_cast<int>(NumberSetting("durationseconds")) : 0;
     m_project.m_aspect = Setting("aspectration") == "4:3" ? 0 : 1;

@@ -12,6 +12,7 @@
 #include "Language.h"
 #include "ListDataTile.h"
 #include "MainDialogSkin.h"
+#include "SettingWords.h"
 
 static wxString Text(unsigned long number) { return g_language ? g_language->GetString(number) : wxString(); }
 
@@ -38,9 +39,8 @@ double CMainDialog::CalcGByteSize(unsigned long long bytes) {
 
 int CMainDialog::GetVideoQuality() {
     const wxString quality = g_pref ? g_pref->GetString("videoquality", "DVDConfig", wxEmptyString) : wxString();
-    if (quality == "Medium") return VIDEO_QUALITY_MEDIUM;
-    if (quality == "Low") return VIDEO_QUALITY_LOW;
-    return VIDEO_QUALITY_HIGH;
+    // Any other word reads as high.
+    return VIDEO_QUALITY_HIGH + std::max(0, WordPosition(kQualityWords, quality));
 }
 
 void CMainDialog::OnMenuAddFile(wxCommandEvent& event) { OnAddFiles(event); }

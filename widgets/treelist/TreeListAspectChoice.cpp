@@ -2,20 +2,20 @@
 // selected rows up and down.
 #include <wx/combobox.h>
 
+#include "SettingWords.h"
 #include "TreeListCtrl.h"
 
 namespace VARNTREE {
 
 namespace {
-const char* const kAspectChoices[] = {"Letterbox", "Pan and Scan", "Full Screen"};
 // The box is taller than most rows; it hangs a quarter row below the cell's top.
 constexpr int kAspectBoxHeight = 33;
 }  // namespace
 
 void wxTreeListMainWindow::CreateAspectChoice() {
     wxArrayString choices;
-    for (const char* choice : kAspectChoices) choices.Add(choice);
-    m_aspectCombo = new wxComboBox(this, ID_ASPECT_COMBO, kAspectChoices[0], wxDefaultPosition,
+    for (const char* choice : kFitWords) choices.Add(choice);
+    m_aspectCombo = new wxComboBox(this, ID_ASPECT_COMBO, kFitWords[0], wxDefaultPosition,
                                    wxDefaultSize, choices, wxCB_READONLY);
     m_aspectCombo->Hide();
 }
@@ -35,7 +35,7 @@ wxPoint wxTreeListMainWindow::AspectBoxPosition(const wxRect& cell) {
 wxString wxTreeListMainWindow::GetItemLabelText(const wxTreeItemId& itemId) {
     wxTreeListItem* item = ItemOf(itemId);
     if (!item) return wxString();
-    if (item->GetLabelText().empty()) item->SetLabelText(kAspectChoices[0]);
+    if (item->GetLabelText().empty()) item->SetLabelText(kFitWords[0]);
     return item->GetLabelText();
 }
 
@@ -54,7 +54,7 @@ void wxTreeListMainWindow::OnSelect() {
     const wxRect cell = GetItemRect(selections[0], m_labelColumn);
     if (cell.width == 0) return;
     m_aspectCombo->Clear();
-    for (const char* choice : kAspectChoices) m_aspectCombo->Append(choice);
+    for (const char* choice : kFitWords) m_aspectCombo->Append(choice);
     // A label outside the three choices (set by the host) shows as no selection.
     m_aspectCombo->SetSelection(m_aspectCombo->FindString(GetItemLabelText(selections[0]), true));
     m_aspectCombo->SetSize(cell.width, kAspectBoxHeight);

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "SettingWords.h"
+
 namespace VARNTREE {
 
-// The label a row shows until the host picks another aspect handling.
-static const char* const kDefaultLabel = "Letterbox";
 
 wxTreeListItem::wxTreeListItem(wxTreeListMainWindow* owner, wxTreeListItem* parent,
                                const wxArrayString& texts, int image, int selectedImage,
                                wxTreeItemData* data)
-    : m_owner(owner), m_parent(parent), m_texts(texts), m_data(data), m_labelText(kDefaultLabel) {
+    : m_owner(owner), m_parent(parent), m_texts(texts), m_data(data), m_labelText(kFitWords[0]) {
     m_images[wxTreeItemIcon_Normal] = image;
     m_images[wxTreeItemIcon_Selected] = selectedImage;
     m_images[wxTreeItemIcon_Expanded] = -1;
