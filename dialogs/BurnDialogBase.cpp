@@ -135,7 +135,7 @@ void CBurnDialogBase::TakeSource(const wxString& path, bool fromChooser) {
     uint64_t bytes = 0;
     m_sizeKnown = MeasureSource(path, &bytes);
     if (m_sizeKnown) {
-        if (m_worker) m_worker->jobSize = bytes;
+        if (m_worker) m_worker->SetJobSize(bytes);
         m_sizeLabel->SetLabel(LangText(m_layout.sizeText) + SizeText(bytes));
     } else {
         // A size of 0 would let any disc pass the check; without a size nothing is burnt.
@@ -177,7 +177,7 @@ void CBurnDialogBase::OnBurn(wxCommandEvent&) {
     }
     std::string volume;
     if (!VolumeName(&volume)) return;
-    m_worker->sourcePath = std::string(path.utf8_str());
+    m_worker->SetSourcePath(std::string(path.utf8_str()));
     // The burn goes to the drive this dialog shows.
     if (!m_worker->SetDstInfo(0, m_drives->GetValue().utf8_str())) {
         Tell(CDVDCopyWorker::NO_WRITER);

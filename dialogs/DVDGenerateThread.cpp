@@ -1,8 +1,5 @@
 #include "DVDGenerateThread.h"
 
-#include <chrono>
-#include <thread>
-
 #include "AutoTools.h"
 #include "CusterEvent.h"
 #include "DVDCopyConfig.h"
@@ -13,8 +10,6 @@
 #include "dvdSimpleProject.h"
 
 namespace {
-// How often the waits look at their answer and at the stop flag.
-constexpr auto kPoll = std::chrono::milliseconds(100);
 
 CDVDGenerateThread::FolderMeasure& Measure() {
     static CDVDGenerateThread::FolderMeasure measure;
@@ -53,7 +48,7 @@ wxThread::ExitCode CDVDGenerateThread::Entry() {
 
 void CDVDGenerateThread::RunJob() {
     const int destination = m_destination;
-    m_project->SetBurnPercent(destination == DEST_FOLDER ? 0 : 30);
+    m_project->SetBurnPercent(destination == DEST_FOLDER ? 0 : BURN_SHARE_PERCENT);
     m_burnStarted = 0;
     if (m_project->Generate(m_dialog->Sink(), nullptr) != 0) {
         wxArrayString reasons;
@@ -78,7 +73,7 @@ void CDVDGenerateThread::RunJob() {
                 m_dialog->CallAfter([dialog = m_dialog] { dialog->OnFail(LangText(SIZE_UNKNOWN_TEXT)); });
             return;
         }
-        m_worker->jobSize = bytes;
+        m_worker->SetJobSize(bytes);
         if (WaitForDisc() != DISC_GO_ON) {
             if (!m_stop) m_dialog->CallAfter([dialog = m_dialog] { dialog->OnFail(); });
             return;
@@ -94,22 +89,15 @@ void CDVDGenerateThread::RunJob() {
 }
 
 int CDVDGenerateThread::WaitForDisc() {
-    // Cleared before the request goes out, so a quick answer is not lost.
-    m_discAnswer = DISC_PENDING;
-    m_dialog->WaitDialog();
-    for (;;) {
-        if (m_stop) return DISC_GIVE_UP;
-        if (m_discAnswer != DISC_PENDING) return m_discAnswer;
-        std::this_thread::sleep_for(kPoll);
-    }
+    return m_questions.Ask([this] { m_dialog->WaitDialog(); }, DISC_GIVE_UP);
 }
 
 void CDVDGenerateThread::StopThread() {
     m_stop = true;
+    m_questions.Stop();
     if (m_project) m_project->Abort();
     // The job may still start a burn until it has ended; wait for it first, then stop
     // whatever burn it started.
-    while (m_running) std::this_thread::sleep_for(kPoll);
     Join();
     m_worker->EndBurnProcess();
 }

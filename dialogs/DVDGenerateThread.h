@@ -12,13 +12,19 @@
 
 #include <wx/thread.h>
 
+#include "QuestionLine.h"
+
 class CDVDCopyWorker;
 class CProgressDialog;
 class dvdSimpleProject;
 
 class CDVDGenerateThread : public wxThread {
 public:
-    enum { DISC_PENDING = 0, DISC_GO_ON = 1, DISC_GIVE_UP = -1 };
+    // The answers to the disc wait.
+    enum { DISC_GO_ON = 1, DISC_GIVE_UP = -1 };
+    // The share of the overall gauge a disc or image job leaves to the burn, in percent:
+    // the build fills the rest, the burn adds this share of each of its steps.
+    static constexpr int BURN_SHARE_PERCENT = 30;
     // The reason a drive job stops before its disc: the built DVD folder's size is unknown.
     static constexpr int SIZE_UNKNOWN_TEXT = 30263;
 
@@ -38,13 +44,14 @@ public:
     // Creates and runs the system thread; false when it cannot be made. Once.
     bool Start();
     // Main thread. Stops the build (the running tool is killed), ends a running burn and
-    // returns once the job no longer runs. Every wait of the job gives up as soon as
-    // the stop flag is set, so this always returns.
+    // returns once the job no longer runs. The stop answers the job's open question and
+    // every later one, so this always returns.
     void StopThread();
 
-    // The answer of the disc wait: the main thread's EVT_WAIT_FOR_DISC handler stores
-    // DISC_GO_ON or DISC_GIVE_UP.
-    void SetDiscAnswer(int answer) { m_discAnswer = answer; }
+    // The job's questions to the user: the build's (through the dialog's sink) and the
+    // disc wait, which the main thread's EVT_WAIT_FOR_DISC handler answers with
+    // DISC_GO_ON or DISC_GIVE_UP. Any thread.
+    QuestionLine& Questions() { return m_questions; }
     bool StopRequested() const { return m_stop; }
     // 1 once a disc was accepted for a drive job, else 0 (words the stop question).
     int BurnStarted() const { return m_burnStarted; }
@@ -60,10 +67,10 @@ protected:
 
 private:
     void RunJob();
-    // Waits for the disc answer; gives up when the job is stopped.
+    // Asks the main thread to wait for a fitting disc; gives up when the job is stopped.
     int WaitForDisc();
 
-    std::atomic<int> m_discAnswer{DISC_PENDING};
+    QuestionLine m_questions;
     CProgressDialog* m_dialog;
     CDVDCopyWorker* m_worker;
     const int m_destination;

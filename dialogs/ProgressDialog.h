@@ -8,7 +8,6 @@
 // generation thread reaches it through posted events and CallAfter. Its modal run always
 // ends with wxID_CANCEL; the window that opened it deletes it then. The destructor
 // removes the temporary work folders when [DVDConfig] deletetemp is "1".
-#include <atomic>
 #include <memory>
 
 #include <wx/arrstr.h>
@@ -84,6 +83,9 @@ public:
 
     IdvdGenerateSink* Sink() { return m_sink.get(); }
     CDVDGenerateThread* GenerateThread() const { return m_thread; }
+    // The running job's question line (the sink asks through it). Once SetProject has
+    // started the job; any thread.
+    QuestionLine& Questions();
     // Any thread: whether the user stopped the job (the sink's waits give up then).
     bool StopRequested() const;
     bool IsRunning() const { return m_running; }
@@ -103,10 +105,6 @@ public:
     bool Failed() const { return m_failed; }
     int ElapsedSeconds() const { return m_seconds; }
     void SetElapsedSeconds(int seconds) { m_seconds = seconds; }
-
-    // The question round trip's words (see tSimpleGeSink.h).
-    std::atomic<bool> m_answered{false};
-    std::atomic<int> m_answer{0};
 
     // Handlers, public so that tests can drive them as the toolkit would.
     void OnProcMsgBurn(wxCusterEvent& event);

@@ -43,6 +43,8 @@ void CProgressDialog::SetCurrentPos(int percent) {
     if (m_current->GetValue() != percent) m_current->SetValue(percent);
 }
 
+QuestionLine& CProgressDialog::Questions() { return m_thread->Questions(); }
+
 void CProgressDialog::WaitDialog() { PostCusterEvent(this, EVT_WAIT_FOR_DISC, 0); }
 
 void CProgressDialog::OnProcMsgGenerateError(wxCusterEvent& event) {
@@ -60,14 +62,13 @@ void CProgressDialog::OnProcMsgGenerateError(wxCusterEvent& event) {
         default: answer = wxID_CANCEL;
         }
     }
-    m_answer = answer;
-    m_answered = true;
+    if (m_thread) m_thread->Questions().Answer(answer);
 }
 
 void CProgressDialog::OnProcMsgWaitDialog(wxCusterEvent&) {
     if (!m_thread || StopRequested()) return;
     const bool ready = m_worker->RefreshDVDDstAsyn(true, true) || m_worker->CreateWaitDialog(true, this);
-    m_thread->SetDiscAnswer(ready ? CDVDGenerateThread::DISC_GO_ON : CDVDGenerateThread::DISC_GIVE_UP);
+    m_thread->Questions().Answer(ready ? CDVDGenerateThread::DISC_GO_ON : CDVDGenerateThread::DISC_GIVE_UP);
 }
 
 void CProgressDialog::OnProcMsgBurn(wxCusterEvent& event) {
@@ -107,8 +108,8 @@ void CProgressDialog::OnProcMsgBurn(wxCusterEvent& event) {
         m_overall->SetValue(value);
         return;
     }
-    // The build has the gauge up to its own share; the burn adds 0.3 of each step.
-    const int step = static_cast<int>(0.3 * (value - current));
+    // The build has the gauge up to its own share; the burn adds its share of each step.
+    const int step = static_cast<int>(CDVDGenerateThread::BURN_SHARE_PERCENT / 100.0 * (value - current));
     if (step >= 1) m_overall->SetValue(std::min(100, m_overall->GetValue() + step));
 }
 

@@ -68,7 +68,7 @@ void CDVDBurnThread::Post(int value) { PostCusterEvent(m_target, EVT_BURN_PROGRE
 wxThread::ExitCode CDVDBurnThread::Entry() {
     m_agentPid = -1;
     std::unique_lock<std::timed_mutex> runs = m_worker->LockAgentRuns();
-    if (!runs.owns_lock() || !CheckDVD(m_worker->sourcePath.c_str())) {
+    if (!runs.owns_lock() || !CheckDVD(m_worker->SourcePath().c_str())) {
         Post(-1);
         return nullptr;
     }

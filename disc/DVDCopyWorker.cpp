@@ -181,8 +181,8 @@ void CDVDCopyWorker::EndBurnProcess() {
 bool CDVDCopyWorker::FillDVDBurnParam(const char* volumeName) {
     unsigned char* block = m_handler.ParamBlock();
     char source[AGENT_TEXT_WIDTH];
-    if (AutoToolsMacLocalToUTF8(sourcePath.c_str(), source, sizeof source) != 0) {
-        fprintf(stderr, "\nthe source path does not fit the burn command: %s.\n", sourcePath.c_str());
+    if (AutoToolsMacLocalToUTF8(m_sourcePath.c_str(), source, sizeof source) != 0) {
+        fprintf(stderr, "\nthe source path does not fit the burn command: %s.\n", m_sourcePath.c_str());
         return false;
     }
     const char* volume = volumeName ? volumeName : "";
@@ -214,11 +214,11 @@ bool CDVDCopyWorker::FillDVDBurnParam(const char* volumeName) {
                 source);
         return false;
     }
-    if (measured) jobSize = size;
+    if (measured) m_jobSize = size;
     return true;
 }
 
 bool CDVDCopyWorker::OpenProgressBurn(bool) {
     return m_handler.OpenProgressBurn(static_cast<unsigned>(m_destinationType), m_freeBytes,
-                                      static_cast<unsigned>(m_discKind), jobSize);
+                                      static_cast<unsigned>(m_discKind), m_jobSize);
 }

@@ -122,13 +122,23 @@ public:
     bool Blank() const { return m_blank != 0; }
     const std::string& DisplayName() const { return m_displayName; }
 
-    // Job fields that the windows set directly (main thread, except the job size, which
-    // the generation thread also writes).
-    std::atomic<uint64_t> jobSize{0};  // bytes the burn will write
-    std::string sourcePath;            // the DVD folder or image file to burn
-    bool accepted = false;             // the user agreed to write to the non-blank disc
-    bool singleLayer = true;           // the job is meant for a single-layer disc
-    bool fromWaitDialog = false;       // the wait-for-disc dialog re-checks the disc
+    // The job the disc checks and the burn are for. Main thread, except the job size,
+    // which the generation thread (the built folder) and the burn thread (what it writes)
+    // also set, and the source path, which the burn thread reads once the burn starts.
+    // Bytes the burn will write.
+    uint64_t JobSize() const { return m_jobSize; }
+    void SetJobSize(uint64_t bytes) { m_jobSize = bytes; }
+    // The DVD folder or image file to burn. Set it while no burn runs.
+    const std::string& SourcePath() const { return m_sourcePath; }
+    void SetSourcePath(const std::string& path) { m_sourcePath = path; }
+    // The job is meant for a single-layer disc.
+    void SetSingleLayer(bool singleLayer) { m_singleLayer = singleLayer; }
+    // The user agreed to write to the non-blank disc.
+    bool Accepted() const { return m_accepted; }
+    void SetAccepted(bool accepted) { m_accepted = accepted; }
+    // The wait-for-disc dialog re-checks the disc (a dual-layer mismatch is refused then).
+    bool FromWaitDialog() const { return m_fromWaitDialog; }
+    void SetFromWaitDialog(bool fromWaitDialog) { m_fromWaitDialog = fromWaitDialog; }
 
 private:
     bool CheckRefreshed();
@@ -159,6 +169,11 @@ private:
     std::string m_displayName;
     int m_blank = 0;
     DiscThreadSet m_threads;  // drive-list and eject threads, and replaced burn threads
+    std::atomic<uint64_t> m_jobSize{0};
+    std::string m_sourcePath;
+    bool m_accepted = false;
+    bool m_singleLayer = true;
+    bool m_fromWaitDialog = false;
 };
 
 // The worker's wait-for-disc callback: fills the record from the worker and, when the

@@ -19,7 +19,7 @@ bool CDVDCopyWorker::Ask(int message) {
 // A job meant for a dual-layer disc needs a disc that offers dual-layer room. Real
 // dual-layer discs offer a little more than the nominal 8.5 GB, so only less is a
 // mismatch.
-bool CDVDCopyWorker::DualLayerMismatch() const { return !singleLayer && m_freeBytes < DUAL_LAYER_JOB_BYTES; }
+bool CDVDCopyWorker::DualLayerMismatch() const { return !m_singleLayer && m_freeBytes < DUAL_LAYER_JOB_BYTES; }
 
 bool CDVDCopyWorker::RefreshDVDDstAsyn(bool refresh, bool ask) {
     LoadCdromsInfo();
@@ -36,17 +36,17 @@ bool CDVDCopyWorker::CheckRefreshed() {
         m_statusText = Text(STATUS_UNUSABLE);
         return Eject();
     }
-    if (fromWaitDialog && DualLayerMismatch()) {
+    if (m_fromWaitDialog && DualLayerMismatch()) {
         m_statusText = Text(DUAL_LAYER_MISMATCH);
         return Eject();
     }
-    if (m_freeBytes < jobSize) {
+    if (m_freeBytes < m_jobSize) {
         m_statusText = Text(STATUS_TOO_SMALL);
         return Eject();
     }
-    if (m_blank || accepted) return true;
+    if (m_blank || m_accepted) return true;
     if (Ask(ASK_OVERWRITE)) {
-        accepted = true;
+        m_accepted = true;
         return true;
     }
     return Eject();
@@ -61,15 +61,15 @@ bool CDVDCopyWorker::CheckForBurn(bool ask) {
         return Eject();
     }
     if (DualLayerMismatch() && !Ask(DUAL_LAYER_MISMATCH)) return Eject();
-    if (m_freeBytes < jobSize && !Ask(ASK_TOO_SMALL)) {
+    if (m_freeBytes < m_jobSize && !Ask(ASK_TOO_SMALL)) {
         m_statusText = Text(STATUS_TOO_SMALL);
         return Eject();
     }
     if (m_blank) return true;
     if (Ask(ASK_OVERWRITE)) {
-        accepted = true;
+        m_accepted = true;
         return true;
     }
-    accepted = false;
+    m_accepted = false;
     return Eject();
 }

@@ -41,11 +41,11 @@ int WaitDlgCallBack(void* user, WAITDLGCBACK* record) {
     CDVDCopyWorker* worker = static_cast<WaitDialogUser*>(user)->worker;
     bool ready = false;
     if (record->refresh) {
-        worker->fromWaitDialog = true;
+        worker->SetFromWaitDialog(true);
         ready = worker->RefreshDVDDstAsyn(true, false);
     }
     PutText(record->insertedKind, DiscKindName(worker->DiscKind()));
-    PutText(record->neededSize, FormatGiB(worker->jobSize));
+    PutText(record->neededSize, FormatGiB(worker->JobSize()));
     if (ready) return 0;
     PutText(record->freeSize, FormatGiB(worker->FreeBytes()));
     const wxScopedCharBuffer status = worker->StatusText().utf8_str();
@@ -54,7 +54,7 @@ int WaitDlgCallBack(void* user, WAITDLGCBACK* record) {
 }
 
 bool CDVDCopyWorker::CreateWaitDialog(bool fromDialog, wxWindow* over) {
-    wxString neededSize = wxString::FromUTF8(FormatGiB(jobSize));
+    wxString neededSize = wxString::FromUTF8(FormatGiB(m_jobSize));
     WaitDialogUser user{this, fromDialog};
     wxString picturePath = (g_skinInfo ? g_skinInfo->m_skinFolder : wxString()) + "/waitdlg.png";
     wxFont font = PopUpFont();

@@ -90,9 +90,9 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
     } buildFolder;
 
     const std::string dvdFolder = CDVDCopyConfig::g_config.GetDvdDirectory();
-    m_discWorker->jobSize = static_cast<uint64_t>(m_totalSize * 1073741824.0 / 1000.0);
-    m_discWorker->sourcePath = dvdFolder;
-    m_discWorker->singleLayer = m_singleLayer;
+    m_discWorker->SetJobSize(static_cast<uint64_t>(m_totalSize * 1073741824.0 / 1000.0));
+    m_discWorker->SetSourcePath(dvdFolder);
+    m_discWorker->SetSingleLayer(m_singleLayer);
 
     if (m_destinationMode == DST_DRIVE) {
         if (!m_discWorker->RefreshDVDDstAsyn(false, true) && !m_discWorker->CreateWaitDialog(false)) return;

@@ -270,6 +270,6 @@ void CMainDialog::RefreshDst() {
     if (keepPath) m_comboDst->SetSelection(0);
     m_shownDestination = m_comboDst->GetValue();
     m_discWorker->StartCdrmInfo();
-    m_discWorker->accepted = false;
-    m_discWorker->fromWaitDialog = false;
+    m_discWorker->SetAccepted(false);
+    m_discWorker->SetFromWaitDialog(false);
 }

@@ -195,7 +195,7 @@ TEST_F(BurnDialogs, FolderBurnsThroughTheDialogAndEndsWithTheFinishedNotice) {
         Click(*dialog, SourceId(*dialog));
         EXPECT_EQ(m_folder, std::string(dialog->PathField()->GetValue().utf8_str()));
         EXPECT_EQ("Movie", dialog->VolumeField()->GetValue());
-        EXPECT_EQ(size, worker->jobSize.load());
+        EXPECT_EQ(size, worker->JobSize());
         EXPECT_EQ(Text(30102) + CBurnDialogBase::SizeText(size), dialog->SizeLabel()->GetLabel());
         EXPECT_TRUE(dialog->BurnButton()->IsEnabled());
         Click(*dialog, dialog->BurnButton()->GetId());
@@ -228,8 +228,8 @@ TEST_F(BurnDialogs, ImageBurnsByteForByteThroughTheDialog) {
         EXPECT_EQ(" ", dialog->PathField()->GetValue());
         EXPECT_FALSE(dialog->BurnButton()->IsEnabled());
         Click(*dialog, SourceId(*dialog));
-        EXPECT_EQ(ReadWholeFile(m_image).size(), worker->jobSize.load());
-        EXPECT_EQ(Text(30177) + CBurnDialogBase::SizeText(worker->jobSize), dialog->SizeLabel()->GetLabel());
+        EXPECT_EQ(ReadWholeFile(m_image).size(), worker->JobSize());
+        EXPECT_EQ(Text(30177) + CBurnDialogBase::SizeText(worker->JobSize()), dialog->SizeLabel()->GetLabel());
         Click(*dialog, dialog->BurnButton()->GetId());
     });
     EXPECT_EQ(wxID_CANCEL, result);
@@ -293,7 +293,7 @@ TEST_F(BurnDialogs, ASourceOfUnknownSizeIsNeverBurnt) {
     InsertDisc("DVD+R", 4700000000ull, true);
     auto dialog = Make<UnmeasurableFolderDialog>();
     m_chosen = {m_folder};
-    worker->jobSize = 0;
+    worker->SetJobSize(0);
     const int result = Run(*dialog, [&] {
         Click(*dialog, SourceId(*dialog));
         EXPECT_FALSE(dialog->HasMeasuredSource());
@@ -326,16 +326,16 @@ TEST_F(BurnDialogs, AnEditedPathIsCheckedAndMeasuredAgain) {
         EXPECT_TRUE(Asked(CBurnToolDialog::NO_VIDEO_TS));
         EXPECT_EQ(small, std::string(dialog->PathField()->GetValue().utf8_str()));
         answers.asked.clear();
-        const uint64_t smallSize = worker->jobSize;
+        const uint64_t smallSize = worker->JobSize();
         // A folder without VIDEO_TS typed in is refused like a chosen one.
         dialog->PathField()->SetValue(wxString::FromUTF8(Path("plain")));
         Click(*dialog, dialog->BurnButton()->GetId());
         EXPECT_FALSE(dialog->IsRunning());
-        EXPECT_EQ(smallSize, worker->jobSize.load());
+        EXPECT_EQ(smallSize, worker->JobSize());
         dialog->PathField()->SetValue(wxString::FromUTF8(m_folder));
         dialog->VolumeField()->SetValue("Typed");
         Click(*dialog, dialog->BurnButton()->GetId());
-        EXPECT_EQ(size, worker->jobSize.load()) << "the disc is checked against what is burnt";
+        EXPECT_EQ(size, worker->JobSize()) << "the disc is checked against what is burnt";
         EXPECT_TRUE(dialog->IsRunning());
     });
     EXPECT_EQ(wxID_CANCEL, result);

@@ -12,13 +12,13 @@
 
 TEST_F(GenerateJobTest, AFolderJobEndsFinishedWithoutTouchingTheDisc) {
     AddClip("a.mkv", 1.0);
-    worker.jobSize = 12345;
+    worker.SetJobSize(12345);
     Start(1, work.file("out").c_str());
     ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunning(); }));
     EXPECT_TRUE(dialog->Finished());
     EXPECT_EQ(100, dialog->OverallGauge()->GetValue());
     EXPECT_EQ(Text(30121), dialog->MessageLabel()->GetLabel());
-    EXPECT_EQ(12345u, worker.jobSize.load()) << "a folder job measures nothing for a disc";
+    EXPECT_EQ(12345u, worker.JobSize()) << "a folder job measures nothing for a disc";
     EXPECT_TRUE(modal.classes.empty()) << "no question, no disc wait";
     EXPECT_TRUE(std::filesystem::exists(CDVDCopyConfig::g_config.GetDvdDirectory() + "VIDEO_TS/VIDEO_TS.IFO"));
 }

@@ -59,7 +59,7 @@ protected:
     // Opens the dialog over the destination and starts the job.
     void Start(int kind, const char* destination) {
         worker.SetDstInfo(kind, destination);
-        worker.sourcePath = CDVDCopyConfig::g_config.GetDvdDirectory();
+        worker.SetSourcePath(CDVDCopyConfig::g_config.GetDvdDirectory());
         dialog = new CProgressDialog(nullptr, CProgressDialog::ID_DIALOG, "Dorvo Mavelin", wxDefaultPosition,
                                      wxDefaultSize, wxDEFAULT_DIALOG_STYLE, &worker);
         dialog->SetProject(&project);

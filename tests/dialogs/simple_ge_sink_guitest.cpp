@@ -18,27 +18,28 @@ public:
         Bind(wxEVT_COMMAND_CUSTEREVENT, [this](wxCusterEvent& e) {
             if (e.GetId() != EVT_GENERATE_QUESTION) return;
             kinds.push_back(e.GetInt());
-            questions.push_back(e.GetString());
+            texts.push_back(e.GetString());
             if (!answers) return;
-            m_answer = nextAnswer;
-            m_answered = true;
+            questions.Answer(nextAnswer);
         });
     }
     void SetTaskInfo(const wxString& t) { task = t; }
     void SetTotalPos(int p) { total = p; }
     void SetCurrentTaskInfo(const wxString& t) { subTask = t; }
-    void SetCurrentPos(int p) { current = p; }
-    bool StopRequested() const { return stopping; }
+    void SetCurrentPos(int p) {
+        current = p;
+        currentsShown.push_back(p);
+    }
+    QuestionLine& Questions() { return questions; }
 
-    std::atomic<bool> m_answered{false};
-    std::atomic<int> m_answer{0};
+    QuestionLine questions;
     int nextAnswer = wxID_YES;
     bool answers = true;  // false: the questions stay unanswered
-    std::atomic<bool> stopping{false};
     std::vector<int> kinds;
-    std::vector<wxString> questions;
+    std::vector<wxString> texts;
     wxString task, subTask;
     int total = -1, current = -1;
+    std::vector<int> currentsShown;
 };
 
 // Runs `work` on a worker thread while the main thread keeps handling events.
@@ -75,6 +76,30 @@ TEST(SimpleGeSink, DisplayCallsReachTheWindowOnTheMainThread) {
     window->Destroy();
 }
 
+// A tool reports many times a second: what the main thread has not shown yet is shown
+// once, as the latest of each report; what was not reported stays as the window has it.
+TEST(SimpleGeSink, ReportsReachTheWindowAsOneSnapshotOfTheLatest) {
+    auto* window = new FakeProgressWindow;
+    tSimpleGeSink<FakeProgressWindow> sink(window);
+    std::thread reporter([&] {
+        sink.SetTaskInfo("Converting");
+        for (int percent = 1; percent <= 500; ++percent) sink.SetCurrentPos(percent % 101);
+    });
+    reporter.join();
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(std::vector<int>{500 % 101}, window->currentsShown);
+    EXPECT_EQ("Converting", window->task);
+    EXPECT_EQ(-1, window->total) << "never reported";
+    EXPECT_EQ("", window->subTask) << "never reported";
+
+    std::thread next([&] { sink.SetTotalPos(9); });
+    next.join();
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(9, window->total);
+    EXPECT_EQ(1u, window->currentsShown.size()) << "a snapshot holds only what was reported since the last";
+    window->Destroy();
+}
+
 TEST(SimpleGeSink, QuestionsBlockUntilAnsweredAndMapTheButtons) {
     auto* window = new FakeProgressWindow;
     tSimpleGeSink<FakeProgressWindow> sink(window);
@@ -96,25 +121,24 @@ TEST(SimpleGeSink, QuestionsBlockUntilAnsweredAndMapTheButtons) {
         EXPECT_EQ(c.expected, got) << "button " << c.button;
         EXPECT_EQ(c.kind, window->kinds.back());
     }
-    EXPECT_EQ("Skip it?", window->questions.front());
+    EXPECT_EQ("Skip it?", window->texts.front());
     window->Destroy();
 }
 
 // The main thread may be blocked waiting for the job to end: a stop must free a worker
 // that waits for an answer which will never come.
 TEST(SimpleGeSink, AStopEndsAnUnansweredQuestion) {
-    auto* window = new FakeProgressWindow;
-    window->answers = false;
-    tSimpleGeSink<FakeProgressWindow> sink(window);
     for (int kind : {0, 1}) {
-        window->stopping = false;
+        auto* window = new FakeProgressWindow;  // a stop is for good: a fresh job each time
+        window->answers = false;
+        tSimpleGeSink<FakeProgressWindow> sink(window);
         std::atomic<int> got{-100};
         std::thread worker([&] { got = kind == 0 ? sink.ShowMsgBoxYesNo("Go on?") : sink.ShowMsgBoxRetryIgnoreCancel("Missing"); });
         wxMilliSleep(100);
         EXPECT_EQ(-100, got.load()) << "still waiting";
-        window->stopping = true;
+        window->questions.Stop();
         worker.join();  // without the stop this would never return
         EXPECT_EQ(kind == 0 ? SINK_ANSWER_NO : SINK_ANSWER_CANCEL, got.load());
+        window->Destroy();
     }
-    window->Destroy();
 }

@@ -96,7 +96,7 @@ protected:
     }
 
     void Burn(const std::string& source) {
-        worker->sourcePath = source;
+        worker->SetSourcePath(source);
         worker->StartBurnProcess(VOLUME);
     }
 

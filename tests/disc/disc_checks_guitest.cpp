@@ -94,10 +94,10 @@ TEST_P(DiscCheck, AsksReturnsAndEjectsAsTheDiscRequires) {
     const CheckCase& c = GetParam();
     DescribeDisc(c.kind, c.freeBytes, c.blank);
     ChooseWriter();
-    worker->jobSize = c.job;
-    worker->singleLayer = c.singleLayer;
-    worker->accepted = c.acceptedBefore;
-    worker->fromWaitDialog = c.fromWaitDialog;
+    worker->SetJobSize(c.job);
+    worker->SetSingleLayer(c.singleLayer);
+    worker->SetAccepted(c.acceptedBefore);
+    worker->SetFromWaitDialog(c.fromWaitDialog);
     answers.Script(c.answers);
 
     EXPECT_EQ(c.result, worker->RefreshDVDDstAsyn(c.refresh, c.ask));
@@ -109,7 +109,7 @@ TEST_P(DiscCheck, AsksReturnsAndEjectsAsTheDiscRequires) {
                                                  : g_language->GetString(c.status);
     EXPECT_FALSE(status.empty());
     EXPECT_EQ(status, worker->StatusText());
-    EXPECT_EQ(c.acceptedAfter, worker->accepted);
+    EXPECT_EQ(c.acceptedAfter, worker->Accepted());
     EXPECT_EQ(DEST_DRIVE, worker->DestinationType());
     EXPECT_EQ(c.ejected ? "s0\n" : "", Ejects());
 }

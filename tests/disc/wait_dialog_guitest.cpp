@@ -42,7 +42,7 @@ protected:
     void FailFirstCheck() {
         DescribeDisc("DVD+R", 0, false);
         ChooseWriter();
-        worker->jobSize = 1;
+        worker->SetJobSize(1);
         ASSERT_FALSE(worker->RefreshDVDDstAsyn(true, false));
     }
 };
@@ -76,7 +76,7 @@ TEST_F(WaitDialog, ShowsTheLastCheckThenRetriesUntilAFittingDiscIsIn) {
     });
     EXPECT_TRUE(worker->CreateWaitDialog(true));
     EXPECT_TRUE(driver.ran);
-    EXPECT_TRUE(worker->fromWaitDialog);
+    EXPECT_TRUE(worker->FromWaitDialog());
     EXPECT_EQ(DISC_KIND_DVD_PLUS_RW, worker->DiscKind());
     EXPECT_EQ("s0\ns0\n", Ejects());
 }
@@ -101,7 +101,7 @@ TEST(WaitDlgCallBack, FillsTheRecordFromTheWorkerWithoutACheck) {
     EXPECT_STREQ("N/A", record.freeSize);
 
     CDVDCopyWorker worker;
-    worker.jobSize = 0;
+    worker.SetJobSize(0);
     struct {
         CDVDCopyWorker* worker;
         bool fromDialog;
@@ -112,7 +112,7 @@ TEST(WaitDlgCallBack, FillsTheRecordFromTheWorkerWithoutACheck) {
     EXPECT_STREQ("0.00G", record.neededSize);
     EXPECT_STREQ("0.00G", record.freeSize);
     EXPECT_STREQ("N/A", record.insertedKind);
-    EXPECT_FALSE(worker.fromWaitDialog) << "no check without a refresh request";
+    EXPECT_FALSE(worker.FromWaitDialog()) << "no check without a refresh request";
 }
 
 }  // namespace
