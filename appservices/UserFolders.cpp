@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileFacts.h"
+
 namespace {
 
 const char* const PROGRAM_FOLDER = "/Mavelin";
@@ -15,10 +17,6 @@ std::string AbsoluteVariable(const char* name) {
     return value && value[0] == '/' ? std::string(value) : std::string();
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::string Base(const char* variable, const char* underHome) {
     const std::string set = AbsoluteVariable(variable);

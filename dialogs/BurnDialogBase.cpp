@@ -11,6 +11,7 @@
 #include "AppPref.h"
 #include "DVDCopyWorker.h"
 #include "DialogSkin.h"
+#include "FileFacts.h"
 #include "MessageBox.h"
 #include "VarnGauge.h"
 
@@ -104,11 +105,7 @@ void CBurnDialogBase::Init_Contorl() {
     Bind(wxEVT_BUTTON, &CBurnDialogBase::OnOpenTmp, this, m_layout.sourceButtonId);
 }
 
-double CBurnDialogBase::CalcGByteSize(unsigned long long bytes) {
-    double gib = static_cast<double>(bytes) / 1073741824.0;
-    if (bytes != 0 && gib < 0.01) gib = 0.01;
-    return gib;
-}
+double CBurnDialogBase::CalcGByteSize(unsigned long long bytes) { return ShownGB(bytes); }
 
 wxString CBurnDialogBase::SizeText(unsigned long long bytes) {
     return wxString::Format("%4.2fGB", CalcGByteSize(bytes));

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "FileFacts.h"
+
 namespace {
 
 struct KindName {
@@ -43,9 +45,7 @@ const char* DiscKindName(int kind) {
 }
 
 std::string FormatGiB(uint64_t bytes) {
-    double gib = static_cast<double>(bytes) / 1073741824.0;
-    if (bytes != 0 && gib < 0.01) gib = 0.01;
     char text[64];
-    snprintf(text, sizeof text, "%4.2fG", gib);
+    snprintf(text, sizeof text, "%4.2fG", ShownGB(bytes));
     return text;
 }

@@ -13,6 +13,7 @@
 #include "DVDCopyConfig.h"
 #include "DVDCopyWorker.h"
 #include "DiscDestination.h"
+#include "FileFacts.h"
 #include "ForceClose.h"
 #include "Language.h"
 #include "ListDataTile.h"
@@ -36,10 +37,6 @@ wxString Setting(const char* key) { return g_pref ? g_pref->GetString(key, "DVDC
 // A number setting: the decimal digits it starts with; 0 when it starts otherwise.
 long NumberSetting(const char* key) { return std::strtol(Setting(key).utf8_str(), nullptr, 10); }
 
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
@@ -50,7 +47,7 @@ IForceClose* CMainDialog::ProgressCloser() { return m_progressDialog; }
 void CMainDialog::OnMenuBurn(wxCommandEvent& event) { OnBurn(event); }
 
 bool CMainDialog::HasRoomFor(const std::string& folder) {
-    const double needed = 2.0 * m_totalSize * 1073741824.0 / 1000.0;
+    const double needed = 2.0 * m_totalSize * kBytesPerGB / 1000.0;
     for (;;) {
         uint64_t free = 0;
         if (MeasureFreeSpace(folder.c_str(), &free) != 0) {
@@ -90,7 +87,7 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
     } buildFolder;
 
     const std::string dvdFolder = CDVDCopyConfig::g_config.GetDvdDirectory();
-    m_discWorker->SetJobSize(static_cast<uint64_t>(m_totalSize * 1073741824.0 / 1000.0));
+    m_discWorker->SetJobSize(static_cast<uint64_t>(m_totalSize * kBytesPerGB / 1000.0));
     m_discWorker->SetSourcePath(dvdFolder);
     m_discWorker->SetSingleLayer(m_singleLayer);
 

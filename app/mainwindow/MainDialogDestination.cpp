@@ -15,6 +15,7 @@
 #include "BurnToolDialog.h"
 #include "DVDCopyWorker.h"
 #include "DiscFacts.h"
+#include "FileFacts.h"
 #include "Language.h"
 #include "MessageBox.h"
 
@@ -31,10 +32,6 @@ std::string Field(const char* text, size_t width) { return std::string(text, str
 
 bool FolderUsable(const wxString& folder) { return access(folder.fn_str(), R_OK | W_OK | X_OK) == 0; }
 
-bool IsFolder(const wxString& path) {
-    struct stat st;
-    return stat(path.fn_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 void ShowNoAccess(wxWindow* parent) {
     wxMessageDialog box(parent, LangText(kNoAccessText), "Message", wxOK);
@@ -175,11 +172,12 @@ bool CMainDialog::FolderChoice() {
         } else {
             target = folder + "/" + name;
             if (!DestinationFits(target)) continue;
-            if (IsFolder(target) &&
+            if (IsFolder(std::string(target.fn_str())) &&
                 varn_ShowMessageBox(this, LangText(30112), wxEmptyString, wxYES_NO) != wxID_YES)
                 continue;
         }
-        if (!IsFolder(target) && mkdir(target.fn_str(), 0777) != 0 && !IsFolder(target)) {
+        const std::string path(target.fn_str());
+        if (!IsFolder(path) && mkdir(path.c_str(), 0777) != 0 && !IsFolder(path)) {
             varn_ShowMessageBox(this, LangText(kFolderNotMadeText), wxEmptyString, wxOK);
             continue;
         }

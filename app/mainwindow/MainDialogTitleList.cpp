@@ -9,6 +9,7 @@
 
 #include "AButton.h"
 #include "AppPref.h"
+#include "FileFacts.h"
 #include "Language.h"
 #include "ListDataTile.h"
 #include "MainDialogSkin.h"
@@ -32,9 +33,7 @@ void CMainDialog::RecreateList(int left, int top, int width, int height) {
 }
 
 double CMainDialog::CalcGByteSize(unsigned long long bytes) {
-    const double gib = static_cast<double>(bytes) / 1073741824.0;
-    if (bytes != 0 && gib < 0.01) return 10;
-    return gib * 1000;
+    return ShownGB(bytes) * 1000;
 }
 
 int CMainDialog::GetVideoQuality() {

@@ -11,6 +11,7 @@
 
 #include "AuthorScript.h"
 #include "AutoTools.h"
+#include "FileFacts.h"
 #include "ProjectTexts.h"
 #include "dvdAuthor.h"
 #include "dvdSimpleProject.h"
@@ -20,10 +21,6 @@ namespace {
 
 const uint64_t MIB = 1048576;
 
-bool IsFolder(const char* path) {
-    struct stat st;
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 }  // namespace
 
