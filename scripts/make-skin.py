@@ -6,15 +6,16 @@
 Each window has one function that lays out its section of skin.ini and draws its
 pictures; add a window by adding such a function to SECTIONS. Sections of skin.ini that
 no function here writes are kept as they are. Everything is drawn here
-from simple shapes (no picture comes from elsewhere) and needs only Python. Shapes are
+from simple shapes (no picture comes from elsewhere) and needs only Python; the picture
+helpers it shares with make-templates.py are in drawing.py. Shapes are
 smoothed by sampling each pixel 4 x 4 times; the window's outside stays exactly the key
 colour 255,0,255, which the program cuts away. The output is the same on every run.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+from drawing import Pixels, png_file, polygon_inside, rgba, rounded_inside
 
 KEY = (255, 0, 255)
 SAMPLES = 4
@@ -34,21 +35,11 @@ DANGER = (214, 64, 69)
 SCREEN = (28, 32, 38)
 
 
-class Canvas:
+class Canvas(Pixels):
     """An RGBA picture with smoothed shape filling."""
 
     def __init__(self, width, height, colour=(0, 0, 0, 0)):
-        self.width = width
-        self.height = height
-        self.px = bytearray(bytes(rgba(colour)) * (width * height))
-
-    def rect(self, left, top, right, bottom, colour):
-        """A sharp rectangle, replacing what is there."""
-        row = bytes(rgba(colour))
-        left, right = max(0, left), min(self.width, right)
-        for y in range(max(0, top), min(self.height, bottom)):
-            i = (y * self.width + left) * 4
-            self.px[i:i + (right - left) * 4] = row * (right - left)
+        super().__init__(width, height, colour)
 
     def blend(self, x, y, colour, coverage):
         if coverage <= 0 or not (0 <= x < self.width and 0 <= y < self.height):
@@ -74,12 +65,7 @@ class Canvas:
                 self.blend(x, y, colour, hits / (SAMPLES * SAMPLES))
 
     def rounded(self, left, top, right, bottom, r, colour):
-        def inside(x, y):
-            if not (left <= x < right and top <= y < bottom):
-                return False
-            dx = max(left + r - x, 0, x - (right - r))
-            dy = max(top + r - y, 0, y - (bottom - r))
-            return dx * dx + dy * dy <= r * r
+        inside = rounded_inside(left, top, right, bottom, r)
         # Only the corners need sampling; the rest is filled whole.
         self.fill(inside, left, top, right, top + r, colour)
         self.fill(inside, left, bottom - r - 1, right, bottom, colour)
@@ -97,18 +83,9 @@ class Canvas:
                   cx + r + 1, cy + r + 1, colour)
 
     def polygon(self, points, colour):
-        def inside(x, y):
-            hit = False
-            j = len(points) - 1
-            for i, (xi, yi) in enumerate(points):
-                xj, yj = points[j]
-                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                    hit = not hit
-                j = i
-            return hit
         xs = [p[0] for p in points]
         ys = [p[1] for p in points]
-        self.fill(inside, min(xs) - 1, min(ys) - 1, max(xs) + 1, max(ys) + 1, colour)
+        self.fill(polygon_inside(points), min(xs) - 1, min(ys) - 1, max(xs) + 1, max(ys) + 1, colour)
 
     def line(self, x0, y0, x1, y1, width, colour):
         """A stroke with round ends."""
@@ -135,17 +112,7 @@ class Canvas:
         for y in range(self.height):
             raw.append(0)
             raw += self.px[y * stride:(y + 1) * stride]
-
-        def chunk(tag, data):
-            body = tag + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-                chunk(b"IEND", b""))
-
-
-def rgba(colour):
-    return colour if len(colour) == 4 else (colour[0], colour[1], colour[2], 255)
+        return png_file(self.width, self.height, 6, raw)
 
 
 # --- a stroke font for the few characters the pictures carry -------------------------------

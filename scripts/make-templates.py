@@ -13,23 +13,22 @@ the same on every run, so regenerating changes nothing unless a drawing changed.
 """
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import zipfile
-import zlib
+
+from drawing import Pixels, png_file, polygon_inside, rgba, rounded_inside
 
 
 # --- pictures -------------------------------------------------------------------------
 
-class Canvas:
-    """An RGBA picture with the few drawing operations the templates need."""
+class Canvas(Pixels):
+    """An RGBA picture with the few drawing operations the templates need: shapes in
+    flat colours, as DVD button subpictures allow only four."""
 
     def __init__(self, width, height, colour=(0, 0, 0, 255)):
-        self.width = width
-        self.height = height
-        self.px = bytearray(bytes(rgba(colour)) * (width * height))
+        super().__init__(width, height, colour)
 
     def put(self, x, y, colour):
         if 0 <= x < self.width and 0 <= y < self.height:
@@ -39,13 +38,6 @@ class Canvas:
     def get(self, x, y):
         i = (y * self.width + x) * 4
         return tuple(self.px[i:i + 4])
-
-    def rect(self, left, top, right, bottom, colour):
-        row = bytes(rgba(colour))
-        left, right = max(0, left), min(self.width, right)
-        for y in range(max(0, top), min(self.height, bottom)):
-            i = (y * self.width + left) * 4
-            self.px[i:i + (right - left) * 4] = row * (right - left)
 
     def vgradient(self, top_colour, bottom_colour, top=0, bottom=None, steps=24):
         """A vertical gradient in flat bands, which compress well."""
@@ -67,26 +59,12 @@ class Canvas:
                    int(cx - r), int(cy - r), int(cx + r) + 1, int(cy + r) + 1, colour)
 
     def rounded(self, left, top, right, bottom, r, colour):
-        def inside(x, y):
-            dx = max(left + r - x, 0, x - (right - r))
-            dy = max(top + r - y, 0, y - (bottom - r))
-            return dx * dx + dy * dy <= r * r
-        self.shape(inside, left, top, right, bottom, colour)
+        self.shape(rounded_inside(left, top, right, bottom, r), left, top, right, bottom, colour)
 
     def polygon(self, points, colour):
         xs = [p[0] for p in points]
         ys = [p[1] for p in points]
-
-        def inside(x, y):
-            hit = False
-            j = len(points) - 1
-            for i, (xi, yi) in enumerate(points):
-                xj, yj = points[j]
-                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                    hit = not hit
-                j = i
-            return hit
-        self.shape(inside, int(min(xs)), int(min(ys)), int(max(xs)) + 1, int(max(ys)) + 1, colour)
+        self.shape(polygon_inside(points), int(min(xs)), int(min(ys)), int(max(xs)) + 1, int(max(ys)) + 1, colour)
 
     def paste(self, other, left, top, width=None, height=None):
         """Other scaled (nearest pixel) into the rectangle; transparent pixels skipped."""
@@ -119,17 +97,7 @@ class Canvas:
             raw.append(kind)
             raw += data
             previous = row
-
-        def chunk(tag, data):
-            body = tag + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6 if alpha else 2, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-
-
-def rgba(colour):
-    return colour if len(colour) == 4 else (colour[0], colour[1], colour[2], 255)
+        return png_file(self.width, self.height, 6 if alpha else 2, raw)
 
 
 def hexrgb(text):
