@@ -42,9 +42,10 @@ inline double Now() {
 }
 
 // Runs argv with its standard output thrown away; false when it could not run or failed,
-// with what it wrote on standard error.
+// with what it wrote on standard error. `errors`, when given, gets that text either way.
 inline bool Run(const std::vector<std::string>& argv,
-         const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+                const std::vector<std::pair<std::string, std::string>>& environment = {},
+                std::string* errors = nullptr) {
     ChildSpawnOptions options;
     options.stdoutPath = "/dev/null";
     options.environment = environment;
@@ -59,10 +60,9 @@ inline bool Run(const std::vector<std::string>& argv,
     ssize_t n;
     while ((n = read(child.stderrFd, buffer, sizeof buffer)) > 0) messages.append(buffer, static_cast<size_t>(n));
     close(child.stderrFd);
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    const bool ok = ChildExitCode(status) == 0;
+    const bool ok = WaitChild(child.pid) == 0;
     if (!ok) fprintf(stderr, "%s failed:\n%s\n", argv[0].c_str(), messages.c_str());
+    if (errors) *errors = messages;
     return ok;
 }
 

@@ -24,23 +24,8 @@ namespace {
 // Runs argv and returns what it wrote on standard error; empty when it failed.
 std::string ErrorOutput(const std::vector<std::string>& argv,
                         const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-    ChildSpawnOptions options;
-    options.stdoutPath = "/dev/null";
-    options.environment = environment;
-    SpawnedChild child;
-    std::string error;
-    if (!SpawnChild(argv, options, &child, &error)) return std::string();
     std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(child.stderrFd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-    close(child.stderrFd);
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    if (ChildExitCode(status) != 0) {
-        fprintf(stderr, "%s failed:\n%s\n", argv[0].c_str(), text.c_str());
-        return std::string();
-    }
+    if (!Run(argv, environment, &text)) return std::string();
     return text.empty() ? std::string(" ") : text;
 }
 
