@@ -60,6 +60,10 @@ class wxVarnListCtrl;
 enum DestinationMode { DST_DRIVE = 0, DST_FOLDER = 1, DST_IMAGE = 2, DST_PATH_ENTRY = 4 };
 
 class CMainDialog : public wxFrame {
+    // Tests drive the window as a user does and read through this one driver what they
+    // cannot see on the screen (tests/app/main_window_driver.h).
+    friend class MainDialogDriver;
+
 public:
     static const char* const m_sNoMenuTitle;  // "No Menu"
 

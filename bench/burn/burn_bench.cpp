@@ -26,6 +26,7 @@
 #include "MainDialog.h"
 #include "ProgressDialog.h"
 #include "Startup.h"
+#include "main_window_driver.h"
 #include "media_fixtures.h"
 #include "run_command.h"
 #include "test_bundle.h"
@@ -73,7 +74,7 @@ class JobWatcher : public wxTimer {
 public:
     explicit JobWatcher(CMainDialog* window) : m_window(window) { Start(10); }
     void Notify() override {
-        CProgressDialog* dialog = m_window->m_progressDialog;
+        CProgressDialog* dialog = MainDialogDriver(m_window).ProgressDialog();
         if (!dialog || dialog->IsRunning()) return;
         end = Clock::now();
         finished = dialog->Finished();
@@ -109,7 +110,8 @@ WindowFigures WindowJob(const TestBundle& bundle, const std::string& source, con
                                    wxDEFAULT_FRAME_STYLE | wxFRAME_SHAPED);
     window->Show();
     CDVDCopyConfig::g_config.GetTempDirectory();
-    while (window->m_destinationEntries[0].empty()) {
+    const MainDialogDriver ui(window);
+    while (ui.DestinationEntries()[0].empty()) {
         wxTheApp->ProcessPendingEvents();
         wxYield();
         wxMilliSleep(10);
@@ -117,16 +119,10 @@ WindowFigures WindowJob(const TestBundle& bundle, const std::string& source, con
 
     TitleFile* title = dvdSimpleProject::OpenTitle(source.c_str());
     if (!title) return {};
-    const wxTreeItemId row = window->m_titleList->AppendItem(window->m_listRoot, "title");
-    window->m_titleList->SetItemText(row, 5, wxString::FromUTF8(source));
-    window->m_titleList->SetItemLabelText(row, "Letterbox");
-    window->m_totalSize += CMainDialog::CalcGByteSize(dvdSimpleProject::CaculateTitleSize(VIDEO_QUALITY_MEDIUM, title));
-    window->m_titleList->SetItemData(row, new ListDataTile(title));
+    ui.ListTitle(title, wxString::FromUTF8(source), "Letterbox", VIDEO_QUALITY_MEDIUM);
     window->folder = wxString::FromUTF8(work + "/out");
-    window->m_textDvdName->SetValue("Bench");
-    window->m_comboDst->SetSelection(static_cast<int>(window->m_destinationEntries.size()) - 2);
-    wxCommandEvent choose(wxEVT_COMBOBOX, ID_COMBO_DST);
-    window->GetEventHandler()->ProcessEvent(choose);
+    ui.TypeDvdName("Bench");
+    ui.ChooseDestination(ui.FolderEntry());
 
     Clock::time_point lastIdle = Clock::now();
     bool shownIdleSeen = false;
@@ -141,12 +137,12 @@ WindowFigures WindowJob(const TestBundle& bundle, const std::string& source, con
             gapEnd = now;
         }
         // Once the progress dialog is up and its first idle has passed: the job itself.
-        if (measuring && window->m_progressDialog && window->m_progressDialog->IsShown() && shownIdleSeen &&
+        if (measuring && ui.ProgressDialog() && ui.ProgressDialog()->IsShown() && shownIdleSeen &&
             gap > longestShownGap) {
             longestShownGap = gap;
             jobGapEnd = now;
         }
-        if (window->m_progressDialog && window->m_progressDialog->IsShown()) shownIdleSeen = true;
+        if (ui.ProgressDialog() && ui.ProgressDialog()->IsShown()) shownIdleSeen = true;
         lastIdle = now;
         event.Skip();
     };

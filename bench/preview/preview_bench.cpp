@@ -24,6 +24,7 @@
 #include "Skin.h"
 #include "Startup.h"
 #include "avp_player.h"
+#include "main_window_driver.h"
 #include "media_fixtures.h"
 #include "test_bundle.h"
 
@@ -39,14 +40,8 @@ public:
 class BenchWindow : public CMainDialog {
 public:
     using CMainDialog::CMainDialog;
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        GetEventHandler()->ProcessEvent(event);
-    }
-    void SelectFirst() {
-        wxTreeItemIdValue cookie;
-        m_titleList->SelectItem(m_titleList->GetFirstChild(m_listRoot, cookie), wxTreeItemId(), true);
-    }
+    void Command(int id) { MainDialogDriver(this).Click(id); }
+    void SelectFirst() { MainDialogDriver(this).SelectRow(0); }
 };
 
 void Pump() {
@@ -110,13 +105,14 @@ int main(int argc, char** argv) {
     paths.Add(wxString::FromUTF8(clip));
     window->AddTitles(paths);
     window->SelectFirst();
+    const MainDialogDriver ui(window);
 
     std::vector<double> firsts;
     for (int run = 0; run < 5; ++run) {
-        window->m_previewFrame = wxBitmap();
+        ui.ForgetPreviewFrame();
         const auto start = Clock::now();
         window->Command(ID_BUTTON_START_VIEW);
-        while (!window->m_previewFrame.IsOk() && Clock::now() - start < std::chrono::seconds(10)) {
+        while (!ui.PreviewFrame().IsOk() && Clock::now() - start < std::chrono::seconds(10)) {
             Pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -125,12 +121,12 @@ int main(int argc, char** argv) {
     }
     std::sort(firsts.begin(), firsts.end());
     printf("play to first frame in the window (%dx%d preview): median %.0f ms, worst %.0f ms (goal < 300 ms)\n",
-           window->m_playViewRect[2], window->m_playViewRect[3], firsts[firsts.size() / 2], firsts.back());
+           ui.PreviewRect().width, ui.PreviewRect().height, firsts[firsts.size() / 2], firsts.back());
 
     // The player at the window's preview size, on its own thread, for 10 s.
     const int seconds = 10;
     CPlayViewThread* player = new CPlayViewThread(CountPictures, nullptr, wxString::FromUTF8(clip),
-                                                  window->m_playViewRect[2], window->m_playViewRect[3]);
+                                                  ui.PreviewRect().width, ui.PreviewRect().height);
     player->Run();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const int picturesBefore = g_pictures;

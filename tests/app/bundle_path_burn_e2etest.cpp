@@ -9,6 +9,7 @@ TEST_F(BurnWindowTest, ABundleUnderAFolderNameWithBlanksBuildsAMenuAndSilence) {
     bundle.moveUnder("my video apps");
     Config("videoquality=Low\nvideoformat=NTSC\naspectration=4:3\nvideominiature=0\ndeletetemp=0\n");
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     ClipSpec spec;
     spec.seconds = 1;
     spec.rate = "30000/1001";
@@ -17,14 +18,14 @@ TEST_F(BurnWindowTest, ABundleUnderAFolderNameWithBlanksBuildsAMenuAndSilence) {
     ASSERT_TRUE(window->ChooseTemplate("Slate"));
     std::filesystem::create_directories(work.file("out"));
     window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
-    Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 2);
+    Choose(window, ui.FolderEntry());
 
     JobWatcher watcher(window);
     PressBurn(window);
     EXPECT_TRUE(watcher.finished) << watcher.message;
     // Both paths reach the engine as they are.
-    EXPECT_NE(std::string::npos, std::string(window->m_project.CmdFolder().c_str()).find("/my video apps/"));
-    EXPECT_NE(std::string::npos, std::string(window->m_project.m_silenceFile.c_str()).find("/my video apps/"));
+    EXPECT_NE(std::string::npos, std::string(ui.Project().CmdFolder().c_str()).find("/my video apps/"));
+    EXPECT_NE(std::string::npos, std::string(ui.Project().m_silenceFile.c_str()).find("/my video apps/"));
 
     const DvdContents dvd = ReadDvd(work.file("out/My DVD"));
     ASSERT_TRUE(dvd.ok) << dvd.error;

@@ -70,38 +70,41 @@ TEST_P(BurnEndToEnd, ThreeTitlesReadBackAsAuthored) {
         Drives("[drive]\nname=Sim Writer\ndevice=s0\nkind=DVD+R\nfree=4700000000\nblank=1\ntarget=" +
                work.file("disc.img") + "\n");
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     ClipSpec spec;
     spec.seconds = 2;
     spec.rate = c.pal ? "25" : "30000/1001";
     for (const char* name : {"one.mkv", "two.mkv", "three.mkv"}) AddTitle(window, name, spec);
     if (c.motionMenu) {
-        window->m_menuChoices.templateChosen = true;
-        window->m_menuChoices.templatePath = wxString::FromUTF8(bundle.menuTplDir() + "/menus/Aurora.menu");
-        window->m_menuChoices.titleText = "Holiday";
+        MenuChoices menu = ui.Choices();
+        menu.templateChosen = true;
+        menu.templatePath = wxString::FromUTF8(bundle.menuTplDir() + "/menus/Aurora.menu");
+        menu.titleText = "Holiday";
+        ui.SetChoices(menu);
     }
     std::filesystem::create_directories(work.file("out"));
     std::string result;
     if (c.kind == kFolder) {
         window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
-        Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 2);
+        Choose(window, ui.FolderEntry());
         // Picking the path entry again (mode 4) keeps building into that folder.
         Choose(window, 0);
-        EXPECT_EQ(DST_PATH_ENTRY, window->m_destinationMode);
+        EXPECT_EQ(DST_PATH_ENTRY, ui.DestinationMode());
         result = work.file("out/My DVD");
     } else if (c.kind == kImage) {
         window->imageAnswers = {wxString::FromUTF8(work.file("out/disc"))};
-        Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 1);
+        Choose(window, ui.ImageEntry());
         result = work.file("out/disc.iso");
     } else {
-        ASSERT_EQ("Sim Writer", window->m_comboDst->GetValue());
+        ASSERT_EQ("Sim Writer", ui.DestinationShown());
         result = work.file("disc.img");
     }
-    window->m_textDvdName->SetValue("My DVD");
+    ui.TypeDvdName("My DVD");
 
     JobWatcher watcher(window);
     PressBurn(window);
     EXPECT_TRUE(watcher.finished) << watcher.message;
-    EXPECT_EQ(nullptr, window->m_progressDialog);
+    EXPECT_EQ(nullptr, ui.ProgressDialog());
 
     const DvdContents dvd = ReadDvd(result);
     ASSERT_TRUE(dvd.ok) << dvd.error << " in " << result;
@@ -154,6 +157,7 @@ TEST_F(BurnWindowTest, ExitDuringTheConversionStopsEverythingAtOnce) {
     const std::string before = snapshot();
 
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     ClipSpec spec;
     spec.width = 720;
     spec.height = 576;
@@ -161,8 +165,8 @@ TEST_F(BurnWindowTest, ExitDuringTheConversionStopsEverythingAtOnce) {
     AddTitle(window, "long.mkv", spec);
     std::filesystem::create_directories(work.file("out"));
     window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
-    window->m_textDvdName->SetValue("Stopped");
-    Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 2);
+    ui.TypeDvdName("Stopped");
+    Choose(window, ui.FolderEntry());
 
     JobWatcher watcher(window);
     bool exitPressed = false;
@@ -196,6 +200,7 @@ TEST_F(BurnWindowTest, ExitDuringTheConversionStopsEverythingAtOnce) {
 TEST_F(BurnWindowTest, ASettingThatCannotBeSavedIsShownAsStoredAndTheDiscFollowsIt) {
     Config("videoquality=Low\nvideoformat=PAL\naspectration=4:3\nvideominiature=0\ndeletetemp=0\n");
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     {
         CPreferencesDialog preferences(window, wxID_ANY, "Preferences");
         auto* standard = dynamic_cast<wxChoice*>(preferences.FindWindow(CPreferencesDialog::ID_TV_STANDARD));
@@ -223,8 +228,8 @@ TEST_F(BurnWindowTest, ASettingThatCannotBeSavedIsShownAsStoredAndTheDiscFollows
     AddTitle(window, "one.mkv", spec);
     std::filesystem::create_directories(work.file("out"));
     window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
-    window->m_textDvdName->SetValue("Shown");
-    Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 2);
+    ui.TypeDvdName("Shown");
+    Choose(window, ui.FolderEntry());
     JobWatcher watcher(window);
     PressBurn(window);
     EXPECT_TRUE(watcher.finished) << watcher.message;
@@ -239,18 +244,21 @@ TEST_F(BurnWindowTest, ASettingThatCannotBeSavedIsShownAsStoredAndTheDiscFollows
 TEST_F(BurnWindowTest, AFailedJobNamesItsCauseInTheFailedStateAndTheMessageList) {
     Config("videoquality=Low\nvideoformat=PAL\naspectration=4:3\nvideominiature=0\ndeletetemp=0\n");
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     ClipSpec spec;
     spec.seconds = 1;
     AddTitle(window, "one.mkv", spec);
     WriteWholeFile(work.file("back.png"), "not a picture");
-    window->m_menuChoices.templateChosen = true;
-    window->m_menuChoices.templatePath = wxString::FromUTF8(bundle.menuTplDir() + "/menus/Aurora.menu");
-    window->m_menuChoices.backgroundOn = true;
-    window->m_menuChoices.backgroundPath = wxString::FromUTF8(work.file("back.png"));
+    MenuChoices menu = ui.Choices();
+    menu.templateChosen = true;
+    menu.templatePath = wxString::FromUTF8(bundle.menuTplDir() + "/menus/Aurora.menu");
+    menu.backgroundOn = true;
+    menu.backgroundPath = wxString::FromUTF8(work.file("back.png"));
+    ui.SetChoices(menu);
     std::filesystem::create_directories(work.file("out"));
     window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
-    window->m_textDvdName->SetValue("Failed");
-    Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 2);
+    ui.TypeDvdName("Failed");
+    Choose(window, ui.FolderEntry());
     JobWatcher watcher(window);
     wxString listed;
     watcher.onTick = [&](CProgressDialog* dialog) {

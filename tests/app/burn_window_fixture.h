@@ -48,19 +48,10 @@ public:
     }
     wxString AskImageFile(const wxString&) override { return Next(imageAnswers); }
     // A click on a button of the window.
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        GetEventHandler()->ProcessEvent(event);
-    }
+    void Command(int id) { MainDialogDriver(this).Click(id); }
     // A click on the template panel's entry named `fileName` (the panel opened first);
     // false when it has none.
-    bool ChooseTemplate(const wxString& fileName) {
-        Command(ID_BUTTON_TEMPLATE);
-        const int row = m_templateNames.Index(fileName);
-        if (row == wxNOT_FOUND) return false;
-        m_templateList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        return true;
-    }
+    bool ChooseTemplate(const wxString& fileName) { return MainDialogDriver(this).ChooseTemplateNamed(fileName); }
     // The key of freeBytes that stands for the build's own DVD folder, whose name is
     // made afresh for each Burn; the last such folder measured is kept.
     static constexpr const char* BUILD_DVD_FOLDER = "<the build's dvd folder>";
@@ -123,7 +114,7 @@ class JobWatcher : public wxTimer {
 public:
     explicit JobWatcher(CMainDialog* window) : m_window(window) { Start(50); }
     void Notify() override {
-        CProgressDialog* dialog = m_window->m_progressDialog;
+        CProgressDialog* dialog = MainDialogDriver(m_window).ProgressDialog();
         if (!dialog) return;
         if (onTick && onTick(dialog)) return;
         if (dialog->IsRunning()) return;
@@ -168,7 +159,7 @@ protected:
         W* window = Open<W>();
         g_MainDC = new wxClientDC(window);
         CDVDCopyConfig::g_config.GetTempDirectory();
-        EXPECT_TRUE(PumpUntil([&] { return !window->m_destinationEntries[0].empty(); }));
+        EXPECT_TRUE(PumpUntil([&] { return !MainDialogDriver(window).DestinationEntries()[0].empty(); }));
         return window;
     }
 
@@ -198,30 +189,13 @@ protected:
     void ListTitle(BurnWindow* window, const std::string& path, const char* label = "Letterbox") {
         TitleFile* title = dvdSimpleProject::OpenTitle(path.c_str());
         ASSERT_NE(nullptr, title);
-        const wxTreeItemId row = window->m_titleList->AppendItem(window->m_listRoot, wxString::FromUTF8(title->displayName.c_str()));
-        window->m_titleList->SetItemText(row, 5, wxString::FromUTF8(path));
-        window->m_titleList->SetItemLabelText(row, label);
-        window->m_titleList->SetItemData(row, new ListDataTile(title));
-        window->m_totalSize +=
-            CMainDialog::CalcGByteSize(dvdSimpleProject::CaculateTitleSize(VIDEO_QUALITY_HIGH, title));
+        MainDialogDriver(window).ListTitle(title, wxString::FromUTF8(path), label, VIDEO_QUALITY_HIGH);
     }
 
     // Picks entry `index` of the destination list as a user does: wx 3.2 sends the text
     // change first, then the selection.
-    static void Choose(BurnWindow* window, int index) {
-        window->m_comboDst->SetSelection(index);
-        for (wxEventType type : {wxEVT_TEXT, wxEVT_COMBOBOX}) {
-            wxCommandEvent event(type, ID_COMBO_DST);
-            event.SetEventObject(window->m_comboDst);
-            event.SetInt(index);
-            event.SetString(window->m_comboDst->GetValue());
-            window->GetEventHandler()->ProcessEvent(event);
-        }
-    }
-    static void PressBurn(BurnWindow* window) {
-        wxCommandEvent burn(wxEVT_BUTTON, ID_BUTTON_BURN);
-        window->GetEventHandler()->ProcessEvent(burn);
-    }
+    static void Choose(BurnWindow* window, int index) { MainDialogDriver(window).ChooseDestination(index); }
+    static void PressBurn(BurnWindow* window) { MainDialogDriver(window).Click(ID_BUTTON_BURN); }
 
     BoxAnswers boxes;
 };

@@ -17,58 +17,61 @@ const char* const kReaderThenWriter =
     "[drive]\nname=Sim Reader\ndevice=r0\nwriter=0\nkind=DVD+R\nfree=4700000000\nblank=1\n"
     "[drive]\nname=Sim Writer\ndevice=w1\nkind=DVD+R\nfree=4700000000\nblank=1\n";
 
-int FolderEntry(BurnWindow* window) { return static_cast<int>(window->m_destinationEntries.size()) - 2; }
-int ImageEntry(BurnWindow* window) { return static_cast<int>(window->m_destinationEntries.size()) - 1; }
+int FolderEntry(BurnWindow* window) { return MainDialogDriver(window).FolderEntry(); }
+int ImageEntry(BurnWindow* window) { return MainDialogDriver(window).ImageEntry(); }
 
 }  // namespace
 
 TEST_F(BurnWindowTest, OnlyAWriterIsListedAndTaken) {
     Drives(kReaderThenWriter);
     BurnWindow* window = OpenWindow();
-    ASSERT_EQ(3u, window->m_destinationEntries.size());
-    EXPECT_EQ("Sim Writer", window->m_destinationEntries[0]);
-    EXPECT_EQ("Sim Writer", window->m_comboDst->GetValue());
-    EXPECT_EQ(DST_DRIVE, window->m_destinationMode);
-    EXPECT_EQ(DEST_DRIVE, window->m_discWorker->DestinationType());
-    EXPECT_STREQ("w1", window->m_discWorker->Destination()) << "the drive shown, not the table's first";
+    const MainDialogDriver ui(window);
+    ASSERT_EQ(3u, ui.DestinationEntries().size());
+    EXPECT_EQ("Sim Writer", ui.DestinationEntries()[0]);
+    EXPECT_EQ("Sim Writer", ui.DestinationShown());
+    EXPECT_EQ(DST_DRIVE, ui.DestinationMode());
+    EXPECT_EQ(DEST_DRIVE, ui.DiscWorker()->DestinationType());
+    EXPECT_STREQ("w1", ui.DiscWorker()->Destination()) << "the drive shown, not the table's first";
 }
 
 TEST_F(BurnWindowTest, AFolderChoiceIsAskedOnceAndSurvivesEveryDriveListRefresh) {
     Drives(kReaderThenWriter);
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     std::filesystem::create_directories(work.file("out"));
     window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
     Choose(window, FolderEntry(window));
     EXPECT_EQ(1, window->folderAsks) << "one choice, one chooser";
     const wxString target = wxString::FromUTF8(work.file("out/My DVD"));
     EXPECT_TRUE(std::filesystem::is_directory(work.file("out/My DVD")));
-    EXPECT_EQ(target, window->m_comboDst->GetValue());
-    EXPECT_EQ(DST_FOLDER, window->m_destinationMode);
-    EXPECT_EQ(DEST_FOLDER, window->m_discWorker->DestinationType());
+    EXPECT_EQ(target, ui.DestinationShown());
+    EXPECT_EQ(DST_FOLDER, ui.DestinationMode());
+    EXPECT_EQ(DEST_FOLDER, ui.DiscWorker()->DestinationType());
 
     wxCusterEvent listed(wxEVT_COMMAND_CUSTEREVENT, EVT_DRIVE_LIST_READY);
     window->OnProcMsgCdromInfo(listed);
     window->RefreshDst();
-    ASSERT_TRUE(PumpUntil([&] { return window->m_destinationEntries.size() == 4; }));
-    EXPECT_EQ(target, window->m_destinationEntries[0]);
-    EXPECT_EQ("Sim Writer", window->m_destinationEntries[1]);
-    EXPECT_EQ(target, window->m_comboDst->GetValue());
-    EXPECT_EQ(DST_FOLDER, window->m_destinationMode);
-    EXPECT_EQ(DEST_FOLDER, window->m_discWorker->DestinationType());
-    EXPECT_EQ(work.file("out/My DVD"), window->m_discWorker->Destination());
+    ASSERT_TRUE(PumpUntil([&] { return ui.DestinationEntries().size() == 4; }));
+    EXPECT_EQ(target, ui.DestinationEntries()[0]);
+    EXPECT_EQ("Sim Writer", ui.DestinationEntries()[1]);
+    EXPECT_EQ(target, ui.DestinationShown());
+    EXPECT_EQ(DST_FOLDER, ui.DestinationMode());
+    EXPECT_EQ(DEST_FOLDER, ui.DiscWorker()->DestinationType());
+    EXPECT_EQ(work.file("out/My DVD"), ui.DiscWorker()->Destination());
 
     // The same folder picked again from the head of the list, and a drive picked after.
     Choose(window, 0);
-    EXPECT_EQ(DST_PATH_ENTRY, window->m_destinationMode);
-    EXPECT_EQ(DEST_FOLDER, window->m_discWorker->DestinationType());
+    EXPECT_EQ(DST_PATH_ENTRY, ui.DestinationMode());
+    EXPECT_EQ(DEST_FOLDER, ui.DiscWorker()->DestinationType());
     Choose(window, 1);
-    EXPECT_EQ(DST_DRIVE, window->m_destinationMode);
-    EXPECT_STREQ("w1", window->m_discWorker->Destination());
+    EXPECT_EQ(DST_DRIVE, ui.DestinationMode());
+    EXPECT_STREQ("w1", ui.DiscWorker()->Destination());
     EXPECT_EQ(1, window->folderAsks);
 }
 
 TEST_F(BurnWindowTest, APathThatDoesNotFitIsRefusedNeverCut) {
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     const std::string folder = work.path();
     struct Case {
         bool image;
@@ -79,29 +82,30 @@ TEST_F(BurnWindowTest, APathThatDoesNotFitIsRefusedNeverCut) {
     for (const Case& c : cases) {
         const std::string name(c.length - folder.size() - 1 - (c.image ? 4 : 0), 'n');
         boxes.texts.clear();
-        const wxString before = window->m_comboDst->GetValue();
+        const wxString before = ui.DestinationShown();
         if (c.image) {
             window->imageAnswers = {wxString::FromUTF8(folder + "/" + name)};
             Choose(window, ImageEntry(window));
         } else {
-            window->m_textDvdName->SetValue(wxString::FromUTF8(name));
+            ui.TypeDvdName(wxString::FromUTF8(name));
             window->folderAnswers = {wxString::FromUTF8(folder)};
             Choose(window, FolderEntry(window));
         }
         const std::string path = folder + "/" + name + (c.image ? ".iso" : "");
-        EXPECT_EQ(c.taken, window->m_comboDst->GetValue() == wxString::FromUTF8(path)) << c.length;
-        EXPECT_EQ(c.taken, window->m_discWorker->Destination() == path) << c.length;
+        EXPECT_EQ(c.taken, ui.DestinationShown() == wxString::FromUTF8(path)) << c.length;
+        EXPECT_EQ(c.taken, ui.DiscWorker()->Destination() == path) << c.length;
         EXPECT_EQ(c.taken ? 0u : 1u, boxes.texts.size()) << c.length;
         if (!c.taken) {
             EXPECT_TRUE(boxes.texts[0].Contains(wxString::FromUTF8(path))) << "the user sees the whole path";
             EXPECT_FALSE(std::filesystem::exists(path));
-            EXPECT_EQ(before, window->m_comboDst->GetValue());
+            EXPECT_EQ(before, ui.DestinationShown());
         }
     }
 }
 
 TEST_F(BurnWindowTest, ImageAndFolderNames) {
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     const std::string out = work.file("out");
     std::filesystem::create_directories(out);
     struct Case {
@@ -111,23 +115,24 @@ TEST_F(BurnWindowTest, ImageAndFolderNames) {
     for (const Case& c : images) {
         window->imageAnswers = {wxString::FromUTF8(out + "/" + c.answer)};
         Choose(window, ImageEntry(window));
-        EXPECT_EQ(wxString::FromUTF8(out + "/" + c.file), window->m_comboDst->GetValue()) << c.answer;
-        EXPECT_EQ(DEST_ISO_FILE, window->m_discWorker->DestinationType());
+        EXPECT_EQ(wxString::FromUTF8(out + "/" + c.file), ui.DestinationShown()) << c.answer;
+        EXPECT_EQ(DEST_ISO_FILE, ui.DiscWorker()->DestinationType());
     }
     // Without a DVD name the folder is named by the date, never over an existing one.
     const std::string date = std::string(wxDateTime::Today().Format("%Y%m%d").utf8_str());
     std::filesystem::create_directories(out + "/" + date);
     std::filesystem::create_directories(out + "/" + date + "_1");
-    window->m_textDvdName->SetValue("");
+    ui.TypeDvdName("");
     window->folderAnswers = {wxString::FromUTF8(out)};
     Choose(window, FolderEntry(window));
-    EXPECT_EQ(wxString::FromUTF8(out + "/" + date + "_1_2"), window->m_comboDst->GetValue());
+    EXPECT_EQ(wxString::FromUTF8(out + "/" + date + "_1_2"), ui.DestinationShown());
     EXPECT_TRUE(std::filesystem::is_directory(out + "/" + date + "_1_2"));
-    EXPECT_EQ(3u, window->m_destinationEntries.size()) << "one path entry at the head";
+    EXPECT_EQ(3u, ui.DestinationEntries().size()) << "one path entry at the head";
 }
 
 TEST_F(BurnWindowTest, BurnWantsRoomForTwiceTheJobInBothFolders) {
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     ClipSpec spec;
     spec.seconds = 1;
     AddTitle(window, "a.mkv", spec);
@@ -135,7 +140,7 @@ TEST_F(BurnWindowTest, BurnWantsRoomForTwiceTheJobInBothFolders) {
     std::filesystem::create_directories(out);
     window->folderAnswers = {wxString::FromUTF8(out)};
     Choose(window, FolderEntry(window));
-    window->m_totalSize = 4000;  // needs 8,589,934,592 free bytes
+    ui.SetTitlesSize(4000);  // needs 8,589,934,592 free bytes
     const int64_t enough = 8589934592;
     const std::string temp = BurnWindow::BUILD_DVD_FOLDER;
 
@@ -162,19 +167,20 @@ TEST_F(BurnWindowTest, BurnWantsRoomForTwiceTheJobInBothFolders) {
             EXPECT_TRUE(boxes.texts[0].Contains(
                 wxString::FromUTF8(c.destination < 0 ? out : window->measuredBuildDvdFolder)));
         }
-        EXPECT_EQ(nullptr, window->m_progressDialog);
+        EXPECT_EQ(nullptr, ui.ProgressDialog());
     }
 }
 
 TEST_F(BurnWindowTest, AnOpenBurnDialogListsTheDrivesOfEveryRefresh) {
     Drives(kReaderThenWriter);
     BurnWindow* window = OpenWindow();
-    window->m_burnFolderDialog = new CBurnToolDialog(window, wxID_ANY, "burn", wxDefaultPosition, wxDefaultSize,
-                                                     wxDEFAULT_DIALOG_STYLE, window->m_discWorker);
+    const MainDialogDriver ui(window);
+    ui.SetBurnFolderDialog(new CBurnToolDialog(window, wxID_ANY, "burn", wxDefaultPosition, wxDefaultSize,
+                                               wxDEFAULT_DIALOG_STYLE, ui.DiscWorker()));
     const auto listed = [&] {
         wxArrayString names;
-        for (unsigned i = 0; i < window->m_burnFolderDialog->DriveList()->GetCount(); ++i)
-            names.Add(window->m_burnFolderDialog->DriveList()->GetString(i));
+        for (unsigned i = 0; i < ui.BurnFolderDialog()->DriveList()->GetCount(); ++i)
+            names.Add(ui.BurnFolderDialog()->DriveList()->GetString(i));
         return names;
     };
 
@@ -188,33 +194,35 @@ TEST_F(BurnWindowTest, AnOpenBurnDialogListsTheDrivesOfEveryRefresh) {
     // A refresh that finds no drive leaves the dialog's list as it was.
     Drives("");
     window->RefreshDst();
-    ASSERT_TRUE(PumpUntil([&] { return window->m_destinationEntries.size() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return ui.DestinationEntries().size() == 2; }));
     EXPECT_EQ(2u, listed().size());
 
-    window->m_burnFolderDialog->Destroy();
-    window->m_burnFolderDialog = nullptr;
+    ui.BurnFolderDialog()->Destroy();
+    ui.SetBurnFolderDialog(nullptr);
 }
 
 TEST_F(BurnWindowTest, ADvdNameWithASlashIsRefusedBeforeAnyFolderIsMade) {
     Drives(kReaderThenWriter);
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     std::filesystem::create_directories(work.file("out"));
-    window->m_textDvdName->SetValue("Summer/Winter");
+    ui.TypeDvdName("Summer/Winter");
     window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
     Choose(window, FolderEntry(window));
     EXPECT_EQ(0, window->folderAsks) << "refused at once, before the chooser";
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_EQ(MessageBoxText(LangText(30262)), boxes.texts[0]);
     EXPECT_TRUE(std::filesystem::is_empty(work.file("out")));
-    EXPECT_EQ("Sim Writer", window->m_comboDst->GetValue()) << "the drive shown before stays";
-    EXPECT_EQ(DST_DRIVE, window->m_destinationMode);
-    EXPECT_STREQ("w1", window->m_discWorker->Destination());
+    EXPECT_EQ("Sim Writer", ui.DestinationShown()) << "the drive shown before stays";
+    EXPECT_EQ(DST_DRIVE, ui.DestinationMode());
+    EXPECT_STREQ("w1", ui.DiscWorker()->Destination());
 }
 
 // A DVD title read from the very folder chosen as destination, and an image file that is
 // itself a title: Burn refuses at once, naming the title, and every file there stays.
 TEST_F(BurnWindowTest, ADestinationThatWouldReplaceATitlesSourceIsRefusedAndTheSourceKept) {
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     DvdClipSpec dvd;
     dvd.seconds = 1;
     std::string log;
@@ -246,9 +254,9 @@ TEST_F(BurnWindowTest, ADestinationThatWouldReplaceATitlesSourceIsRefusedAndTheS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->m_titleList->DeleteChildren(window->m_listRoot);
+        ui.TitleList()->DeleteChildren(ui.TitleList()->GetRootItem());
         ListTitle(window, c.source);
-        window->m_textDvdName->SetValue("Movie");
+        ui.TypeDvdName("Movie");
         boxes.texts.clear();
         boxes.classes.clear();
         boxes.script = {wxID_YES};  // "a folder / file of this name is there already"
@@ -259,7 +267,7 @@ TEST_F(BurnWindowTest, ADestinationThatWouldReplaceATitlesSourceIsRefusedAndTheS
             window->folderAnswers = {wxString::FromUTF8(work.file("P"))};
             Choose(window, FolderEntry(window));
         }
-        ASSERT_EQ(wxString::FromUTF8(c.output), window->m_comboDst->GetValue());
+        ASSERT_EQ(wxString::FromUTF8(c.output), ui.DestinationShown());
         ASSERT_EQ(1u, boxes.texts.size());
         if (!c.image) {
             EXPECT_TRUE(boxes.texts[0].Contains("VIDEO_TS")) << "the question says what goes";
@@ -270,7 +278,7 @@ TEST_F(BurnWindowTest, ADestinationThatWouldReplaceATitlesSourceIsRefusedAndTheS
         EXPECT_EQ(MessageBoxText(LangFormatList(LangText(30305), {wxString::FromUTF8(c.source),
                                                                  wxString::FromUTF8(c.output)})),
                   boxes.texts[1]);
-        EXPECT_EQ(nullptr, window->m_progressDialog);
+        EXPECT_EQ(nullptr, ui.ProgressDialog());
         EXPECT_TRUE(before == snapshot()) << "every file of the source stays as it was";
     }
 }

@@ -85,39 +85,39 @@ public:
         return image;
     }
 
-    static int FolderEntry(BurnWindow* window) { return static_cast<int>(window->m_destinationEntries.size()) - 2; }
-    static int ImageEntry(BurnWindow* window) { return static_cast<int>(window->m_destinationEntries.size()) - 1; }
+    static int FolderEntry(BurnWindow* window) { return MainDialogDriver(window).FolderEntry(); }
+    static int ImageEntry(BurnWindow* window) { return MainDialogDriver(window).ImageEntry(); }
 
     void ChooseFolder(BurnWindow* window) {
         std::filesystem::create_directories(work.file("out"));
         window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
         Choose(window, FolderEntry(window));
-        ASSERT_EQ(wxString::FromUTF8(work.file("out/My DVD")), window->m_comboDst->GetValue());
+        ASSERT_EQ(wxString::FromUTF8(work.file("out/My DVD")), MainDialogDriver(window).DestinationShown());
     }
     void ChooseImage(BurnWindow* window) {
         std::filesystem::create_directories(work.file("out"));
         window->imageAnswers = {wxString::FromUTF8(work.file("out/disc"))};
         Choose(window, ImageEntry(window));
-        ASSERT_EQ(wxString::FromUTF8(work.file("out/disc.iso")), window->m_comboDst->GetValue());
+        ASSERT_EQ(wxString::FromUTF8(work.file("out/disc.iso")), MainDialogDriver(window).DestinationShown());
     }
 
     // Opens a burn dialog by its menu command and runs `inside` in its modal loop; a
     // dialog still open afterwards is closed through its close box.
     template <typename Dialog>
-    void UseBurnDialog(BurnWindow* window, int command, Dialog* CMainDialog::*member,
+    void UseBurnDialog(BurnWindow* window, int command, Dialog* (MainDialogDriver::*open)() const,
                        std::function<void(Dialog&)> inside) {
+        const MainDialogDriver ui(window);
         bool ran = false;
         wxTheApp->CallAfter([&] {
-            Dialog* dialog = window->*member;
+            Dialog* dialog = (ui.*open)();
             ASSERT_NE(nullptr, dialog);
             ran = true;
             inside(*dialog);
-            if (window->*member == dialog && dialog->IsModal()) dialog->Close();
+            if ((ui.*open)() == dialog && dialog->IsModal()) dialog->Close();
         });
-        wxCommandEvent menu(wxEVT_MENU, command);
-        window->GetEventHandler()->ProcessEvent(menu);
+        ui.Menu(command);
         EXPECT_TRUE(ran);
-        EXPECT_EQ(nullptr, window->*member) << "the dialog ended";
+        EXPECT_EQ(nullptr, (ui.*open)()) << "the dialog ended";
     }
     template <typename Dialog>
     static void Click(Dialog& dialog, int id) {
@@ -144,29 +144,32 @@ private:
 namespace {
 
 void FolderThenBurnFolderDialogUsed(JobDestinations& t, BurnWindow* window) {
+    const MainDialogDriver ui(window);
     t.ChooseFolder(window);
-    t.UseBurnDialog<CBurnToolDialog>(window, ID_MENU_BURN_FOLDER, &CMainDialog::m_burnFolderDialog,
+    t.UseBurnDialog<CBurnToolDialog>(window, ID_MENU_BURN_FOLDER, &MainDialogDriver::BurnFolderDialog,
                                      [](CBurnToolDialog& d) { JobDestinations::ChooseSourceAndBurn(d); });
-    EXPECT_EQ(DEST_DRIVE, window->m_discWorker->DestinationType()) << "the dialog's disc check took the drive";
-    EXPECT_EQ(wxString::FromUTF8(t.WorkFile("out/My DVD")), window->m_comboDst->GetValue());
+    EXPECT_EQ(DEST_DRIVE, ui.DiscWorker()->DestinationType()) << "the dialog's disc check took the drive";
+    EXPECT_EQ(wxString::FromUTF8(t.WorkFile("out/My DVD")), ui.DestinationShown());
 }
 
 void ImageThenBurnImageDialogGivenUp(JobDestinations& t, BurnWindow* window) {
+    const MainDialogDriver ui(window);
     t.ChooseImage(window);
-    t.UseBurnDialog<CBurnIsoDialog>(window, ID_MENU_BURN_ISO, &CMainDialog::m_burnImageDialog,
+    t.UseBurnDialog<CBurnIsoDialog>(window, ID_MENU_BURN_ISO, &MainDialogDriver::BurnImageDialog,
                                     [](CBurnIsoDialog& d) { JobDestinations::ChooseSourceAndBurn(d); });
-    EXPECT_EQ(DEST_DRIVE, window->m_discWorker->DestinationType());
+    EXPECT_EQ(DEST_DRIVE, ui.DiscWorker()->DestinationType());
 }
 
 void NoDrivesFolderChooserCancelled(JobDestinations& t, BurnWindow* window) {
-    ASSERT_TRUE(window->m_listedDrives.empty());
+    const MainDialogDriver ui(window);
+    ASSERT_EQ(0u, ui.ListedDriveCount());
     window->folderAnswers.clear();
     JobDestinations::Choose(window, JobDestinations::FolderEntry(window));
     EXPECT_EQ(1, window->folderAsks);
-    EXPECT_EQ("", window->m_comboDst->GetValue()) << "nothing was chosen before, nothing is shown";
+    EXPECT_EQ("", ui.DestinationShown()) << "nothing was chosen before, nothing is shown";
     // The image chooser given up likewise.
     JobDestinations::Choose(window, JobDestinations::ImageEntry(window));
-    EXPECT_EQ("", window->m_comboDst->GetValue());
+    EXPECT_EQ("", ui.DestinationShown());
     (void)t;
 }
 
@@ -180,9 +183,9 @@ void NoDrivesBurnFromEitherDialog(JobDestinations& t, BurnWindow* window) {
         EXPECT_FALSE(dialog.IsRunning());
         t.Boxes().texts.clear();
     };
-    t.UseBurnDialog<CBurnToolDialog>(window, ID_MENU_BURN_FOLDER, &CMainDialog::m_burnFolderDialog,
+    t.UseBurnDialog<CBurnToolDialog>(window, ID_MENU_BURN_FOLDER, &MainDialogDriver::BurnFolderDialog,
                                      [&](CBurnToolDialog& d) { refused(d); });
-    t.UseBurnDialog<CBurnIsoDialog>(window, ID_MENU_BURN_ISO, &CMainDialog::m_burnImageDialog,
+    t.UseBurnDialog<CBurnIsoDialog>(window, ID_MENU_BURN_ISO, &MainDialogDriver::BurnImageDialog,
                                     [&](CBurnIsoDialog& d) { refused(d); });
 }
 
@@ -193,7 +196,8 @@ void ImageThatCannotBeWritten(JobDestinations& t, BurnWindow* window) {
 }
 
 void DriveJobUnmeasurable(JobDestinations&, BurnWindow* window) {
-    ASSERT_EQ("Sim Writer", window->m_comboDst->GetValue());
+    const MainDialogDriver ui(window);
+    ASSERT_EQ("Sim Writer", ui.DestinationShown());
     CDVDGenerateThread::SetFolderMeasure([](const char*, uint64_t*) { return -1; });
 }
 
@@ -205,10 +209,11 @@ TEST_P(JobDestinations, BurnGoesWhereTheWindowSays) {
                                         ? "target=" + work.file("disc.img") + "\n"
                                         : std::string()));
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     ClipSpec spec;
     spec.seconds = 1;
     AddTitle(window, "clip.mkv", spec);
-    window->m_textDvdName->SetValue("My DVD");
+    ui.TypeDvdName("My DVD");
     s.steps(*this, window);
     if (HasFatalFailure()) return;
 
@@ -254,7 +259,7 @@ TEST_P(JobDestinations, BurnGoesWhereTheWindowSays) {
         EXPECT_FALSE(folderBuilt || imageWritten);
         break;
     }
-    EXPECT_EQ(nullptr, window->m_progressDialog);
+    EXPECT_EQ(nullptr, ui.ProgressDialog());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,14 +295,15 @@ TEST_P(ChapterSetting, TheIntervalShownIsTheOneBuilt) {
         using CMainDialog::SetParameters;
     };
     auto* window = Open<Window>();
+    const MainDialogDriver ui(window);
     CPreferencesDialog preferences(window, wxID_ANY, "preferences");
     auto* field = dynamic_cast<wxSpinCtrl*>(preferences.FindWindow(CPreferencesDialog::ID_CHAPTER_MINUTES));
     ASSERT_NE(nullptr, field);
     EXPECT_EQ(c.shown, field->GetValue());
     window->SetParameters();
-    EXPECT_EQ(c.shown, window->m_project.m_chapterMinutes);
+    EXPECT_EQ(c.shown, ui.Project().m_chapterMinutes);
     auto* title = new TitleFile;
-    dvdSimpleProject::SetChapterDurationInTitle(title, window->m_project.m_chapterMinutes);
+    dvdSimpleProject::SetChapterDurationInTitle(title, ui.Project().m_chapterMinutes);
     const std::string marks = title->chaptersText.c_str();
     title->Release();
     EXPECT_EQ(0u, marks.rfind(c.marks, 0)) << marks;

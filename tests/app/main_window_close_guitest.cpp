@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, CloseAsksTheJobDialogsInOrderAndTheFirstRefusalKeepsTheWi
         std::unique_ptr<FakeJobDialog> progress(make(c.progress, "progress")), image(make(c.image, "image")),
             folder(make(c.folder, "folder"));
         auto* window = Open<WindowWithJobDialogs>();
-        window->m_jobFlag = c.jobFlag;
+        MainDialogDriver(window).MarkBurnJobShown(c.jobFlag != 0);
         window->progress = progress.get();
         window->image = image.get();
         window->folder = folder.get();

@@ -1,6 +1,7 @@
 #pragma once
 // A main window over a test bundle: start-up as the application runs it (settings,
 // language, skin manager), then the window itself, and everything freed afterwards.
+// Tests act on the window and read it through MainDialogDriver.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "MainDialog.h"
 #include "Skin.h"
 #include "Startup.h"
+#include "main_window_driver.h"
 #include "test_bundle.h"
 
 class MainWindowTest : public testing::Test {

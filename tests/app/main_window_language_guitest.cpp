@@ -29,20 +29,21 @@ std::string LanguageFile(const std::string& prefix) {
 
 // Every language-dependent text of the window, by the number it should show.
 std::vector<std::pair<unsigned long, wxString>> WindowTexts(CMainDialog* window) {
+    const MainDialogDriver ui(window);
     wxMenuBar* bar = window->GetMenuBar();
     std::vector<std::pair<unsigned long, wxString>> texts = {
-        {30010, window->m_staticDst->GetLabel()},
-        {30011, window->m_staticDvdName->GetLabel()},
-        {30017, window->m_staticMenu->GetLabel()},
-        {30162, window->m_staticPlayText->GetLabel()},
-        {30131, window->m_buttonMenuEdit->GetLabel()},
-        {30132, window->m_buttonTemplate->GetLabel()},
-        {30015, window->m_comboDst->GetString(window->m_comboDst->GetCount() - 2)},
-        {30016, window->m_comboDst->GetString(window->m_comboDst->GetCount() - 1)},
+        {30010, ui.Control<wxStaticText>(ID_STATIC_DST)->GetLabel()},
+        {30011, ui.Control<wxStaticText>(ID_STATIC_DVD_NAME)->GetLabel()},
+        {30017, ui.Control<wxStaticText>(ID_STATIC_MENU)->GetLabel()},
+        {30162, ui.PreviewCaption()->GetLabel()},
+        {30131, ui.Button(ID_BUTTON_MENU_EDIT)->GetLabel()},
+        {30132, ui.Button(ID_BUTTON_TEMPLATE)->GetLabel()},
+        {30015, ui.DestinationList()->GetString(ui.DestinationList()->GetCount() - 2)},
+        {30016, ui.DestinationList()->GetString(ui.DestinationList()->GetCount() - 1)},
     };
     const unsigned long headers[] = {30050, 30051, 30052, 30053, 30054};
     for (int column = 1; column <= 5; ++column)
-        texts.emplace_back(headers[column - 1], window->m_titleList->GetColumnText(column));
+        texts.emplace_back(headers[column - 1], ui.TitleList()->GetColumnText(column));
     const unsigned long titles[] = {30049, 30042, 30043, 30044, 30038};
     for (size_t position = 0; position < 5; ++position)
         texts.emplace_back(titles[position], bar->GetMenuLabelText(position));
@@ -145,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, LanguageSwitch, testing::Values(false, true
 TEST_F(MainWindowTest, TheLanguageMenuChangesEveryTextAtOnceAndStoresTheChoice) {
     bundle.writeLanguage("Testish", LanguageFile("T-"));
     CMainDialog* window = Open();
+    const MainDialogDriver ui(window);
     for (const auto& [number, text] : WindowTexts(window))
         EXPECT_EQ(g_language->GetString(number), text) << number << " before the change";
 
@@ -156,7 +158,7 @@ TEST_F(MainWindowTest, TheLanguageMenuChangesEveryTextAtOnceAndStoresTheChoice) 
     wxMenuBar* bar = window->GetMenuBar();
     EXPECT_TRUE(bar->IsChecked(LanguageItem("Testish")));
     EXPECT_FALSE(bar->IsChecked(LanguageItem("English")));
-    EXPECT_EQ(3u, window->m_comboDst->GetCount()) << "the destination list keeps its shape";
+    EXPECT_EQ(3u, ui.DestinationList()->GetCount()) << "the destination list keeps its shape";
 
     // The preferences load a language themselves and then tell the window.
     g_pref->PutString("language", "English", "DVDConfig");

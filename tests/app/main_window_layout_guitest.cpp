@@ -59,6 +59,7 @@ wxWindow* Child(wxWindow* window, int id) { return window->FindWindow(id); }
 TEST_F(MainWindowTest, TakesItsSizeAndEveryControlsRectangleFromTheSkin) {
     WriteWholeFile(bundle.skinDir() + "/skin.ini", kTestSkin);
     CMainDialog* window = Open();
+    const MainDialogDriver ui(window);
     EXPECT_EQ(wxSize(700, 500), window->GetClientSize());
 
     // Image buttons take the size of their normal picture, whatever the skin's width and
@@ -68,35 +69,35 @@ TEST_F(MainWindowTest, TakesItsSizeAndEveryControlsRectangleFromTheSkin) {
         wxWindow* control;
         wxRect expected;
     } cases[] = {
-        {window->m_titleList, {10, 40, 400, 200}},
-        {window->m_buttonDelete, {{10, 5}, tool}},
-        {window->m_buttonClear, {{50, 5}, tool}},
-        {window->m_buttonUp, {{90, 5}, tool}},
-        {window->m_buttonDown, {{130, 5}, tool}},
-        {window->m_buttonAddFile, {{170, 5}, tool}},
-        {window->m_buttonBurn, {{300, 440}, burn}},
-        {window->m_buttonNormalView, {{210, 5}, tool}},
-        {window->m_buttonFileView, {{250, 5}, tool}},
-        {window->m_staticDst, {10, 260, 80, 18}},
-        {window->m_staticDvdName, {10, 300, 70, 19}},
-        {window->m_comboDst, {100, 255, 200, 34}},
-        {window->m_comboSize, {320, 255, 120, 34}},
-        {window->m_textDvdName, {100, 295, 150, 34}},
-        {window->m_staticMenu, {450, 250, 50, 17}},
-        {window->m_staticPlayText, {450, 10, 90, 16}},
-        {window->m_staticMenuText, {510, 250, 150, 15}},
-        {window->m_buttonMenuEdit, {{450, 330}, labelled}},
-        {window->m_buttonTemplate, {{450, 280}, labelled}},
-        {window->m_slider, {450, 180, 220, 30}},
-        {window->m_buttonStartView, {{490, 215}, player}},
-        {window->m_buttonStopView, {{530, 215}, player}},
-        {window->m_buttonPrevious, {{450, 215}, player}},
-        {window->m_buttonNext, {{570, 215}, player}},
-        {window->m_staticMediaTime, {610, 222, 80, 20}},
-        {window->m_buttonClose, {{660, 4}, titleBar}},
-        {window->m_buttonMinimize, {{600, 4}, titleBar}},
-        {window->m_buttonMaximize, {{630, 4}, titleBar}},
-        {window->m_templateList, {10, 400, 600, 90}},
+        {ui.Control(ID_TITLE_LIST), {10, 40, 400, 200}},
+        {ui.Control(ID_BUTTON_DELETE), {{10, 5}, tool}},
+        {ui.Control(ID_BUTTON_CLEAR), {{50, 5}, tool}},
+        {ui.Control(ID_BUTTON_UP), {{90, 5}, tool}},
+        {ui.Control(ID_BUTTON_DOWN), {{130, 5}, tool}},
+        {ui.Control(ID_BUTTON_ADD_FILE), {{170, 5}, tool}},
+        {ui.Control(ID_BUTTON_BURN), {{300, 440}, burn}},
+        {ui.Control(ID_BUTTON_NORMAL_VIEW), {{210, 5}, tool}},
+        {ui.Control(ID_BUTTON_FILE_VIEW), {{250, 5}, tool}},
+        {ui.Control(ID_STATIC_DST), {10, 260, 80, 18}},
+        {ui.Control(ID_STATIC_DVD_NAME), {10, 300, 70, 19}},
+        {ui.Control(ID_COMBO_DST), {100, 255, 200, 34}},
+        {ui.Control(ID_COMBO_SIZE), {320, 255, 120, 34}},
+        {ui.Control(ID_TEXT_DVD_NAME), {100, 295, 150, 34}},
+        {ui.Control(ID_STATIC_MENU), {450, 250, 50, 17}},
+        {ui.PreviewCaption(), {450, 10, 90, 16}},
+        {ui.Control(ID_STATIC_MENU_TEXT), {510, 250, 150, 15}},
+        {ui.Control(ID_BUTTON_MENU_EDIT), {{450, 330}, labelled}},
+        {ui.Control(ID_BUTTON_TEMPLATE), {{450, 280}, labelled}},
+        {ui.Control(ID_SLIDER), {450, 180, 220, 30}},
+        {ui.Control(ID_BUTTON_START_VIEW), {{490, 215}, player}},
+        {ui.Control(ID_BUTTON_STOP_VIEW), {{530, 215}, player}},
+        {ui.Control(ID_BUTTON_PREVIOUS), {{450, 215}, player}},
+        {ui.Control(ID_BUTTON_NEXT), {{570, 215}, player}},
+        {ui.Control(ID_STATIC_MEDIA_TIME), {610, 222, 80, 20}},
+        {ui.Control(ID_BUTTON_CLOSE), {{660, 4}, titleBar}},
+        {ui.Control(ID_BUTTON_MINIMIZE), {{600, 4}, titleBar}},
+        {ui.MaximizeButton(), {{630, 4}, titleBar}},
+        {ui.Control(ID_TEMPLATE_LIST), {10, 400, 600, 90}},
     };
     for (const Case& c : cases) {
         ASSERT_NE(nullptr, c.control);
@@ -115,31 +116,32 @@ TEST_F(MainWindowTest, TakesItsSizeAndEveryControlsRectangleFromTheSkin) {
 
 TEST_F(MainWindowTest, StartsInTheStateTheLayoutLeaves) {
     CMainDialog* window = Open();
+    const MainDialogDriver ui(window);
     EXPECT_EQ(ID_MAIN_DIALOG, window->GetId());
-    EXPECT_TRUE(window->m_buttonNormalView->IsLatched());
-    EXPECT_FALSE(window->m_buttonFileView->IsLatched());
-    EXPECT_FALSE(window->m_buttonStartView->IsButtonEnabled());
-    EXPECT_FALSE(window->m_buttonStopView->IsButtonEnabled());
-    EXPECT_FALSE(window->m_templateList->IsShown());
-    EXPECT_EQ("", window->m_comboDst->GetValue());
-    EXPECT_EQ("D5 4.7G", window->m_comboSize->GetValue());
-    EXPECT_EQ("My DVD", window->m_textDvdName->GetValue());
-    EXPECT_EQ("No Menu", window->m_staticMenuText->GetLabel());
-    EXPECT_EQ("00:00:00", window->m_staticMediaTime->GetLabel());
-    EXPECT_EQ(0, window->m_slider->GetValue());
-    ASSERT_EQ(3u, window->m_destinationEntries.size());
-    EXPECT_EQ("", window->m_destinationEntries[0]);
-    EXPECT_EQ(g_language->GetString(30015), window->m_destinationEntries[1]);
-    EXPECT_EQ(g_language->GetString(30016), window->m_destinationEntries[2]);
+    EXPECT_TRUE(ui.Button(ID_BUTTON_NORMAL_VIEW)->IsLatched());
+    EXPECT_FALSE(ui.Button(ID_BUTTON_FILE_VIEW)->IsLatched());
+    EXPECT_FALSE(ui.Button(ID_BUTTON_START_VIEW)->IsButtonEnabled());
+    EXPECT_FALSE(ui.Button(ID_BUTTON_STOP_VIEW)->IsButtonEnabled());
+    EXPECT_FALSE(ui.TemplateList()->IsShown());
+    EXPECT_EQ("", ui.DestinationShown());
+    EXPECT_EQ("D5 4.7G", ui.Control<wxComboBox>(ID_COMBO_SIZE)->GetValue());
+    EXPECT_EQ("My DVD", ui.Control<wxTextCtrl>(ID_TEXT_DVD_NAME)->GetValue());
+    EXPECT_EQ("No Menu", ui.Control<wxStaticText>(ID_STATIC_MENU_TEXT)->GetLabel());
+    EXPECT_EQ("00:00:00", ui.Control<wxStaticText>(ID_STATIC_MEDIA_TIME)->GetLabel());
+    EXPECT_EQ(0, ui.Control<wxSlider>(ID_SLIDER)->GetValue());
+    ASSERT_EQ(3u, ui.DestinationEntries().size());
+    EXPECT_EQ("", ui.DestinationEntries()[0]);
+    EXPECT_EQ(g_language->GetString(30015), ui.DestinationEntries()[1]);
+    EXPECT_EQ(g_language->GetString(30016), ui.DestinationEntries()[2]);
     // One template entry per shipped template, plus "no menu", all aligned.
-    EXPECT_EQ("No Menu", window->m_templateTitles[0]);
-    EXPECT_EQ("", window->m_templateNames[0]);
-    EXPECT_EQ(5u, window->m_templateTitles.size());
-    EXPECT_EQ(window->m_templateTitles.size(), window->m_templateNames.size());
-    EXPECT_EQ(static_cast<int>(window->m_templateTitles.size()), window->m_templateList->GetItemCount());
-    EXPECT_TRUE(window->m_menuPreview.IsOk());
-    EXPECT_EQ(1, window->m_titleImages->GetImageCount());
-    EXPECT_EQ(6, window->m_titleList->GetColumnCount());
+    EXPECT_EQ("No Menu", ui.TemplateTitles()[0]);
+    EXPECT_EQ("", ui.TemplateNames()[0]);
+    EXPECT_EQ(5u, ui.TemplateTitles().size());
+    EXPECT_EQ(ui.TemplateTitles().size(), ui.TemplateNames().size());
+    EXPECT_EQ(static_cast<int>(ui.TemplateTitles().size()), ui.TemplateList()->GetItemCount());
+    EXPECT_TRUE(ui.MenuPreview().IsOk());
+    EXPECT_EQ(1, ui.TitlePictureCount());
+    EXPECT_EQ(6, ui.TitleList()->GetColumnCount());
 }
 
 // Collects what would reach the user as a message box or log window.
@@ -161,6 +163,7 @@ TEST_F(MainWindowTest, MissingPicturesDrawNothingAndOpenNoBox) {
     RecordingLog log;
     wxLog* previous = wxLog::SetActiveTarget(&log);
     CMainDialog* window = Open();
+    const MainDialogDriver ui(window);
     window->Update();
     wxBitmap canvas(window->GetClientSize());
     {
@@ -170,23 +173,24 @@ TEST_F(MainWindowTest, MissingPicturesDrawNothingAndOpenNoBox) {
     wxLog::FlushActive();
     wxLog::SetActiveTarget(previous);
     EXPECT_EQ(0, log.count);
-    EXPECT_FALSE(window->m_background.IsOk());
-    EXPECT_FALSE(window->m_capacityBar.IsOk());
+    EXPECT_FALSE(ui.Background().IsOk());
+    EXPECT_FALSE(ui.CapacityBar().IsOk());
     // A button without its normal picture keeps the skin's size.
     const wxRect skin(g_skinInfo->GetInt("Button_Delete_Left", 0, "Main"), g_skinInfo->GetInt("Button_Delete_Top", 0, "Main"),
                       g_skinInfo->GetInt("Button_Delete_Width", 0, "Main"),
                       g_skinInfo->GetInt("Button_Delete_Height", 0, "Main"));
-    EXPECT_EQ(skin, window->m_buttonDelete->GetRect());
+    EXPECT_EQ(skin, ui.Button(ID_BUTTON_DELETE)->GetRect());
     // The title image list still holds its first entry, so every row index stays valid.
-    EXPECT_EQ(1, window->m_titleImages->GetImageCount());
+    EXPECT_EQ(1, ui.TitlePictureCount());
 }
 
 TEST_F(MainWindowTest, ASkinWithoutKeysGivesDefaultsAndAnEmptyWindowThatStillOpens) {
     WriteWholeFile(bundle.skinDir() + "/skin.ini", "[Main]\nName=Empty\n");
     CMainDialog* window = Open();
-    EXPECT_EQ(wxPoint(300, 365), window->m_buttonClose->GetPosition());
-    EXPECT_EQ(wxPoint(300, 365), window->m_buttonMinimize->GetPosition());
-    EXPECT_EQ(wxRect(0, 0, 420, 306), window->m_titleList->GetRect());
+    const MainDialogDriver ui(window);
+    EXPECT_EQ(wxPoint(300, 365), ui.Button(ID_BUTTON_CLOSE)->GetPosition());
+    EXPECT_EQ(wxPoint(300, 365), ui.Button(ID_BUTTON_MINIMIZE)->GetPosition());
+    EXPECT_EQ(wxRect(0, 0, 420, 306), ui.TitleList()->GetRect());
     EXPECT_TRUE(window->IsShown());
 }
 
@@ -211,9 +215,10 @@ TEST_F(MainWindowTest, AnUnusableSkinLaysTheWindowOutByTheDefaultSkinAndSaysWhy)
         std::filesystem::remove(file);
         if (c.layout) WriteWholeFile(file, c.layout);
         CMainDialog* window = Open();
+        const MainDialogDriver ui(window);
         EXPECT_EQ(size, window->GetClientSize());
-        EXPECT_EQ(wxRect(ControlRect("ListCtrl")), window->m_titleList->GetRect());
-        EXPECT_GT(window->m_titleList->GetRect().height, 100);
+        EXPECT_EQ(wxRect(ControlRect("ListCtrl")), ui.TitleList()->GetRect());
+        EXPECT_GT(ui.TitleList()->GetRect().height, 100);
         const wxString message = UnusableSkinMessage();
         EXPECT_TRUE(message.Contains(c.reason)) << message;
         EXPECT_TRUE(message.Contains(wxString::FromUTF8(bundle.skinDir()))) << message;

@@ -20,19 +20,9 @@ namespace {
 class PreviewWindow : public CMainDialog {
 public:
     using CMainDialog::CMainDialog;
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        GetEventHandler()->ProcessEvent(event);
-    }
-    std::vector<wxTreeItemId> Rows() const {
-        std::vector<wxTreeItemId> rows;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId row = m_titleList->GetFirstChild(m_listRoot, cookie); row.IsOk();
-             row = m_titleList->GetNextChild(m_listRoot, cookie))
-            rows.push_back(row);
-        return rows;
-    }
-    void Select(size_t row) { m_titleList->SelectItem(Rows()[row], wxTreeItemId(), true); }
+    void Command(int id) { MainDialogDriver(this).Click(id); }
+    std::vector<wxTreeItemId> Rows() { return MainDialogDriver(this).Rows(); }
+    void Select(size_t row) { MainDialogDriver(this).SelectRow(row); }
 };
 
 struct Rgb {
@@ -113,15 +103,16 @@ TEST_F(PreviewTest, PlayShowsTheDecodedFrameAtItsPlaces) {
         SetPreviewSize(c.width, c.height);
         const std::string clip = Quarters("q" + std::to_string(c.width) + ".mp4", c.width, c.height, 3);
         auto* window = OpenWith({clip});
+        const MainDialogDriver ui(window);
         window->Select(0);
         window->Command(ID_BUTTON_START_VIEW);
-        ASSERT_TRUE(window->m_previewRunning);
+        ASSERT_TRUE(ui.PreviewRunning());
         ASSERT_TRUE(PumpUntil([&] {
-            if (!window->m_previewFrame.IsOk()) return false;
-            const wxImage frame = window->m_previewFrame.ConvertToImage();
+            if (!ui.PreviewFrame().IsOk()) return false;
+            const wxImage frame = ui.PreviewFrame().ConvertToImage();
             return Near(frame, c.width / 4, c.height / 4, {255, 0, 0});
         })) << "no decoded frame reached the window";
-        const wxImage frame = window->m_previewFrame.ConvertToImage();
+        const wxImage frame = ui.PreviewFrame().ConvertToImage();
         ASSERT_EQ(c.width, frame.GetWidth());
         ASSERT_EQ(c.height, frame.GetHeight());
         const int w = c.width, h = c.height;
@@ -138,9 +129,9 @@ TEST_F(PreviewTest, PlayShowsTheDecodedFrameAtItsPlaces) {
                 << p.x << "," << p.y << " is " << int(frame.GetRed(p.x, p.y)) << "," << int(frame.GetGreen(p.x, p.y))
                 << "," << int(frame.GetBlue(p.x, p.y));
         window->Command(ID_BUTTON_STOP_VIEW);
-        EXPECT_FALSE(window->m_previewRunning);
-        EXPECT_EQ("00:00:00", window->m_staticMediaTime->GetLabel());
-        EXPECT_EQ(0, window->m_slider->GetValue());
+        EXPECT_FALSE(ui.PreviewRunning());
+        EXPECT_EQ("00:00:00", ui.Control<wxStaticText>(ID_STATIC_MEDIA_TIME)->GetLabel());
+        EXPECT_EQ(0, ui.Control<wxSlider>(ID_SLIDER)->GetValue());
         // The next case opens a fresh window on the same bundle.
         TearDown();
         MainWindowTest::SetUp();
@@ -152,35 +143,36 @@ TEST_F(PreviewTest, StopNextAndPreviousLeaveNoThreadBehind) {
     const std::string b = Quarters("b.mp4", 160, 120, 4);
     const std::string c = Quarters("c.mp4", 160, 120, 4);
     auto* window = OpenWith({a, b, c});
+    const MainDialogDriver ui(window);
     RunIdle();
     const int before = OwnThreadCount();
     const auto rows = window->Rows();
     window->Select(0);
     window->Command(ID_BUTTON_START_VIEW);
-    ASSERT_TRUE(PumpUntil([&] { return window->m_previewFrame.IsOk(); }));
+    ASSERT_TRUE(PumpUntil([&] { return ui.PreviewFrame().IsOk(); }));
     // Quick presses too: a stop may reach the player before its thread has started it.
     window->Command(ID_BUTTON_NEXT);
-    EXPECT_EQ(rows[1], window->m_previewedRow);
+    EXPECT_EQ(rows[1], ui.PreviewedRow());
     window->Command(ID_BUTTON_NEXT);
-    EXPECT_EQ(rows[2], window->m_previewedRow);
-    EXPECT_TRUE(window->m_previewRunning);
+    EXPECT_EQ(rows[2], ui.PreviewedRow());
+    EXPECT_TRUE(ui.PreviewRunning());
     PumpUntil([] { return false; }, 0.5);
     window->Command(ID_BUTTON_PREVIOUS);
-    EXPECT_EQ(rows[1], window->m_previewedRow);
-    EXPECT_TRUE(window->m_titleList->IsSelected(rows[1]));
+    EXPECT_EQ(rows[1], ui.PreviewedRow());
+    EXPECT_TRUE(ui.TitleList()->IsSelected(rows[1]));
     // Pause, then Stop: the player is resumed before it stops.
     window->Command(ID_BUTTON_START_VIEW);
-    EXPECT_TRUE(window->m_previewPaused);
+    EXPECT_TRUE(ui.PreviewPaused());
     window->Command(ID_BUTTON_STOP_VIEW);
-    EXPECT_FALSE(window->m_previewRunning);
-    EXPECT_FALSE(window->m_previewPaused);
+    EXPECT_FALSE(ui.PreviewRunning());
+    EXPECT_FALSE(ui.PreviewPaused());
     RunIdle();
     EXPECT_EQ(before, OwnThreadCount());
     // Next after the last title leaves the preview stopped.
     window->Select(2);
     window->Command(ID_BUTTON_START_VIEW);
     window->Command(ID_BUTTON_NEXT);
-    EXPECT_FALSE(window->m_previewRunning);
+    EXPECT_FALSE(ui.PreviewRunning());
     RunIdle();
     EXPECT_EQ(before, OwnThreadCount());
 }
@@ -188,6 +180,7 @@ TEST_F(PreviewTest, StopNextAndPreviousLeaveNoThreadBehind) {
 TEST_F(PreviewTest, TheSliderFollowsThePositionAndTheEndStopsThePreview) {
     const std::string clip = Quarters("short.mp4", 160, 120, 2.4);
     auto* window = OpenWith({clip});
+    const MainDialogDriver ui(window);
     std::vector<int> notices;
     window->Bind(wxEVT_COMMAND_CUSTEREVENT, [&](wxCusterEvent& event) {
         notices.push_back(event.GetInt());
@@ -195,10 +188,10 @@ TEST_F(PreviewTest, TheSliderFollowsThePositionAndTheEndStopsThePreview) {
     }, EVT_PREVIEW_POSITION);
     window->Select(0);
     window->Command(ID_BUTTON_START_VIEW);
-    EXPECT_EQ(20, window->m_sliderRange) << "2 whole seconds in tenths";
-    EXPECT_EQ(20, window->m_slider->GetMax());
-    ASSERT_TRUE(PumpUntil([&] { return !window->m_previewRunning; })) << "the end did not stop the preview";
-    EXPECT_FALSE(window->m_previewedRow.IsOk());
+    EXPECT_EQ(20, ui.SliderRange()) << "2 whole seconds in tenths";
+    EXPECT_EQ(20, ui.Control<wxSlider>(ID_SLIDER)->GetMax());
+    ASSERT_TRUE(PumpUntil([&] { return !ui.PreviewRunning(); })) << "the end did not stop the preview";
+    EXPECT_FALSE(ui.PreviewedRow().IsOk());
     ASSERT_GE(notices.size(), 5u);
     EXPECT_EQ(-2, notices.back());
     std::vector<int> steps;
@@ -215,6 +208,7 @@ TEST_F(PreviewTest, ALateEndOfAnEarlierPreviewLeavesTheNextOneRunning) {
     const std::string first = Quarters("first.mp4", 160, 120, 1);
     const std::string second = Quarters("second.mp4", 160, 120, 4);
     auto* window = OpenWith({first, second});
+    const MainDialogDriver ui(window);
     window->Select(0);
     window->Command(ID_BUTTON_START_VIEW);
     // The first title ends while the window handles nothing: its end notices wait.
@@ -223,19 +217,20 @@ TEST_F(PreviewTest, ALateEndOfAnEarlierPreviewLeavesTheNextOneRunning) {
     window->Select(1);
     window->Command(ID_BUTTON_START_VIEW);
     PumpUntil([] { return false; }, 1.0);
-    EXPECT_TRUE(window->m_previewRunning);
-    EXPECT_EQ(window->Rows()[1], window->m_previewedRow);
+    EXPECT_TRUE(ui.PreviewRunning());
+    EXPECT_EQ(window->Rows()[1], ui.PreviewedRow());
     window->Command(ID_BUTTON_STOP_VIEW);
 }
 
 TEST_F(PreviewTest, ClosingTheWindowDuringAPreviewEndsItsThreads) {
     const std::string clip = Quarters("long.mp4", 320, 240, 6);
     auto* window = OpenWith({clip});
+    const MainDialogDriver ui(window);
     RunIdle();
     const int before = OwnThreadCount();
     window->Select(0);
     window->Command(ID_BUTTON_START_VIEW);
-    ASSERT_TRUE(PumpUntil([&] { return window->m_previewFrame.IsOk(); }));
+    ASSERT_TRUE(PumpUntil([&] { return ui.PreviewFrame().IsOk(); }));
     EXPECT_GT(OwnThreadCount(), before);
     window->Close();
     ASSERT_TRUE(WindowClosed());

@@ -119,6 +119,7 @@ private:
 TEST_F(BurnWindowTest, CustomBackgroundTitleColourAndTextReachTheBuiltMenu) {
     Config("videoquality=Low\nvideoformat=PAL\naspectration=4:3\nvideominiature=0\ndeletetemp=0\n");
     BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
     ClipSpec spec;
     spec.seconds = 1;
     AddTitle(window, "clip.mkv", spec);
@@ -133,7 +134,7 @@ TEST_F(BurnWindowTest, CustomBackgroundTitleColourAndTextReachTheBuiltMenu) {
         window->Command(ID_BUTTON_MENU_EDIT);
         ASSERT_EQ(1, user.edited);
     }
-    const MenuChoices& menu = window->m_menuChoices;
+    const MenuChoices& menu = ui.Choices();
     ASSERT_TRUE(menu.templateChosen);
     EXPECT_TRUE(menu.backgroundOn);
     EXPECT_TRUE(menu.titleColourOn);
@@ -142,7 +143,7 @@ TEST_F(BurnWindowTest, CustomBackgroundTitleColourAndTextReachTheBuiltMenu) {
 
     std::filesystem::create_directories(work.file("out"));
     window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
-    Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 2);
+    Choose(window, ui.FolderEntry());
     JobWatcher watcher(window);
     PressBurn(window);
     ASSERT_TRUE(watcher.finished) << watcher.message;

@@ -166,13 +166,14 @@ class BurnProgressRelay : public SecondaryCommands, public ::testing::WithParamI
 TEST_P(BurnProgressRelay, ReachesTheOpenBurnDialog) {
     const RelayCase& c = GetParam();
     CMainDialog* window = Open();
+    const MainDialogDriver ui(window);
     int gauge = -1;
     bool stillOpen = false;
     ModalDriver driver([&](wxDialog* dialog) {
         auto* burn = dynamic_cast<CBurnDialogBase*>(dialog);
         ASSERT_NE(nullptr, burn);
-        EXPECT_EQ(c.menu == ID_MENU_BURN_ISO, window->m_burnImageDialog == burn);
-        EXPECT_EQ(c.menu == ID_MENU_BURN_FOLDER, window->m_burnFolderDialog == burn);
+        EXPECT_EQ(c.menu == ID_MENU_BURN_ISO, ui.BurnImageDialog() == burn);
+        EXPECT_EQ(c.menu == ID_MENU_BURN_FOLDER, ui.BurnFolderDialog() == burn);
         PostCusterEvent(window, EVT_BURN_PROGRESS, c.value);
         wxTheApp->CallAfter([&, burn] {
             gauge = burn->Gauge()->GetValue();
@@ -183,8 +184,8 @@ TEST_P(BurnProgressRelay, ReachesTheOpenBurnDialog) {
     Menu(window, c.menu);
     EXPECT_EQ(c.gauge, gauge);
     EXPECT_EQ(!c.ends, stillOpen);
-    EXPECT_EQ(nullptr, window->m_burnImageDialog);
-    EXPECT_EQ(nullptr, window->m_burnFolderDialog);
+    EXPECT_EQ(nullptr, ui.BurnImageDialog());
+    EXPECT_EQ(nullptr, ui.BurnFolderDialog());
     if (c.notice)
         ASSERT_EQ(std::vector<wxString>{MessageBoxText(g_language->GetString(c.notice))}, driver.boxes);
     else
@@ -202,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SecondaryCommands, PreferencesNoticesReachTheWindow) {
     CMainDialog* window = Open();
+    const MainDialogDriver ui(window);
     std::vector<int> reached;
     // Bound handlers run before the window's own table; skipping lets the window handle it.
     window->Bind(wxEVT_COMMAND_CUSTEREVENT, [&](wxCommandEvent& e) {
@@ -211,7 +213,7 @@ TEST_F(SecondaryCommands, PreferencesNoticesReachTheWindow) {
     ModalDriver driver([&](wxDialog* dialog) {
         auto* preferences = dynamic_cast<CPreferencesDialog*>(dialog);
         ASSERT_NE(nullptr, preferences);
-        EXPECT_EQ(window->m_preferencesDialog, preferences);
+        EXPECT_EQ(ui.PreferencesDialog(), preferences);
         auto* quality = dynamic_cast<wxRadioBox*>(preferences->FindWindow(CPreferencesDialog::ID_QUALITY));
         quality->SetSelection(1);
         wxCommandEvent pick(wxEVT_RADIOBOX, CPreferencesDialog::ID_QUALITY);
@@ -223,7 +225,7 @@ TEST_F(SecondaryCommands, PreferencesNoticesReachTheWindow) {
         wxTheApp->CallAfter([preferences] { preferences->Close(); });
     });
     Menu(window, wxID_PREFERENCES);
-    EXPECT_EQ(nullptr, window->m_preferencesDialog);
+    EXPECT_EQ(nullptr, ui.PreferencesDialog());
     ASSERT_TRUE(PumpUntil([&] { return reached.size() >= 2; }));
     EXPECT_EQ((std::vector<int>{EVT_QUALITY_CHANGED, EVT_LANGUAGE_CHANGED}), reached);
     EXPECT_EQ("Medium", g_pref->GetString("videoquality", "DVDConfig", ""));

@@ -61,7 +61,7 @@ protected:
         spec.seconds = seconds;
         AddTitle(window, "clip.mkv", spec);
         window->imageAnswers = {wxString::FromUTF8(image)};
-        Choose(window, static_cast<int>(window->m_destinationEntries.size()) - 1);
+        Choose(window, MainDialogDriver(window).ImageEntry());
         m_watcher = std::make_unique<JobWatcher>(window);
         return m_watcher.get();
     }

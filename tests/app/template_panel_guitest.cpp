@@ -13,26 +13,6 @@
 
 namespace {
 
-class PanelWindow : public CMainDialog {
-public:
-    using CMainDialog::CMainDialog;
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        GetEventHandler()->ProcessEvent(event);
-    }
-    // A user's click on entry `row` of the open panel.
-    void Choose(long row) {
-        m_templateList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
-        m_templateList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    }
-    std::vector<long> Marked() const {
-        std::vector<long> rows;
-        for (long i = 0; i < m_templateList->GetItemCount(); ++i)
-            if (m_templateList->GetItemState(i, wxLIST_STATE_SELECTED)) rows.push_back(i);
-        return rows;
-    }
-};
-
 // Answers the menu editor without showing it, after acting on it as a user would.
 class EditorAnswer : public wxModalDialogHook {
 public:
@@ -63,25 +43,27 @@ protected:
 }  // namespace
 
 TEST_F(TemplatePanelTest, ListsTheShippedTemplatesInSortedOrderAfterNoMenu) {
-    auto* window = Open<PanelWindow>();
+    auto* window = Open();
+    const MainDialogDriver ui(window);
     const std::vector<wxString> names = {"", "Aurora", "Ember", "Meadow", "Slate"};
-    ASSERT_EQ(names.size(), window->m_templateNames.GetCount());
-    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], window->m_templateNames[i]);
-    EXPECT_EQ("No Menu", window->m_templateTitles[0]);
-    EXPECT_EQ(static_cast<int>(names.size()), window->m_templateImages->GetImageCount());
-    EXPECT_EQ(static_cast<int>(names.size()), window->m_templateList->GetItemCount());
+    ASSERT_EQ(names.size(), ui.TemplateNames().GetCount());
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], ui.TemplateNames()[i]);
+    EXPECT_EQ("No Menu", ui.TemplateTitles()[0]);
+    EXPECT_EQ(static_cast<int>(names.size()), ui.TemplatePictureCount());
+    EXPECT_EQ(static_cast<int>(names.size()), ui.TemplateList()->GetItemCount());
     const auto entries = ListMenuTemplates(Folder());
-    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].title, window->m_templateTitles[i + 1]);
-    EXPECT_FALSE(window->m_templateList->IsShown());
+    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].title, ui.TemplateTitles()[i + 1]);
+    EXPECT_FALSE(ui.TemplateList()->IsShown());
 }
 
 TEST_F(TemplatePanelTest, ChoosingAnEntrySetsTheMenuChoices) {
-    auto* window = Open<PanelWindow>();
-    window->Command(ID_BUTTON_TEMPLATE);
-    EXPECT_TRUE(window->m_panelOpen);
-    EXPECT_TRUE(window->m_templateList->IsShown());
-    EXPECT_EQ(std::vector<long>{0}, window->Marked()) << "an empty path marks \"No Menu\"";
-    EXPECT_FALSE(window->m_menuChoices.templateChosen) << "marking chooses nothing";
+    auto* window = Open();
+    const MainDialogDriver ui(window);
+    ui.Click(ID_BUTTON_TEMPLATE);
+    EXPECT_TRUE(ui.TemplatePanelOpen());
+    EXPECT_TRUE(ui.TemplateList()->IsShown());
+    EXPECT_EQ(std::vector<long>{0}, ui.MarkedTemplates()) << "an empty path marks \"No Menu\"";
+    EXPECT_FALSE(ui.Choices().templateChosen) << "marking chooses nothing";
 
     struct Step {
         long entry;
@@ -92,56 +74,59 @@ TEST_F(TemplatePanelTest, ChoosingAnEntrySetsTheMenuChoices) {
         bool optionsKept;
     };
     const Step steps[] = {
-        {2, false, true, Folder() + "/menus/Ember.menu", window->m_templateTitles[2], false},
-        {2, true, true, Folder() + "/menus/Ember.menu", window->m_templateTitles[2], true},
-        {1, true, true, Folder() + "/menus/Aurora.menu", window->m_templateTitles[1], false},
+        {2, false, true, Folder() + "/menus/Ember.menu", ui.TemplateTitles()[2], false},
+        {2, true, true, Folder() + "/menus/Ember.menu", ui.TemplateTitles()[2], true},
+        {1, true, true, Folder() + "/menus/Aurora.menu", ui.TemplateTitles()[1], false},
         {0, true, false, Folder() + "/menus/000_nonemenu.jpg", "No Menu", false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.entry);
-        if (step.reopenFirst) window->Command(ID_BUTTON_TEMPLATE);
-        window->m_menuChoices.musicOn = window->m_menuChoices.backgroundOn = window->m_menuChoices.titleColourOn = true;
-        window->Choose(step.entry);
-        EXPECT_FALSE(window->m_panelOpen);
-        EXPECT_FALSE(window->m_templateList->IsShown());
-        EXPECT_EQ(step.entry, window->m_selectedTemplate);
-        EXPECT_EQ(step.chosen, window->m_menuChoices.templateChosen);
-        EXPECT_EQ(step.path, window->m_menuChoices.templatePath);
-        EXPECT_EQ(step.label, window->m_staticMenuText->GetLabel());
-        EXPECT_EQ(step.optionsKept, window->m_menuChoices.musicOn);
-        EXPECT_EQ(step.optionsKept, window->m_menuChoices.backgroundOn);
-        EXPECT_EQ(step.optionsKept, window->m_menuChoices.titleColourOn);
-        ASSERT_TRUE(window->m_menuPreview.IsOk());
-        EXPECT_EQ(window->m_menuViewRect[2], window->m_menuPreview.GetWidth());
+        if (step.reopenFirst) ui.Click(ID_BUTTON_TEMPLATE);
+        MenuChoices options = ui.Choices();
+        options.musicOn = options.backgroundOn = options.titleColourOn = true;
+        ui.SetChoices(options);
+        ui.ClickTemplate(step.entry);
+        EXPECT_FALSE(ui.TemplatePanelOpen());
+        EXPECT_FALSE(ui.TemplateList()->IsShown());
+        EXPECT_EQ(step.entry, ui.ChosenTemplate());
+        EXPECT_EQ(step.chosen, ui.Choices().templateChosen);
+        EXPECT_EQ(step.path, ui.Choices().templatePath);
+        EXPECT_EQ(step.label, ui.Control<wxStaticText>(ID_STATIC_MENU_TEXT)->GetLabel());
+        EXPECT_EQ(step.optionsKept, ui.Choices().musicOn);
+        EXPECT_EQ(step.optionsKept, ui.Choices().backgroundOn);
+        EXPECT_EQ(step.optionsKept, ui.Choices().titleColourOn);
+        ASSERT_TRUE(ui.MenuPreview().IsOk());
+        EXPECT_EQ(ui.MenuPreviewRect().width, ui.MenuPreview().GetWidth());
     }
     // After "No Menu" the path names its picture, which no entry has.
-    window->Command(ID_BUTTON_TEMPLATE);
-    EXPECT_TRUE(window->Marked().empty());
+    ui.Click(ID_BUTTON_TEMPLATE);
+    EXPECT_TRUE(ui.MarkedTemplates().empty());
 }
 
 TEST_F(TemplatePanelTest, TheMenuEditorChangesTheChoicesOnlyOnOk) {
-    auto* window = Open<PanelWindow>();
-    window->Command(ID_BUTTON_TEMPLATE);
-    window->Choose(3);
-    const MenuChoices before = window->m_menuChoices;
+    auto* window = Open();
+    const MainDialogDriver ui(window);
+    ui.Click(ID_BUTTON_TEMPLATE);
+    ui.ClickTemplate(3);
+    const MenuChoices before = ui.Choices();
     auto typeTitle = [](wxDialog* editor) {
         dynamic_cast<wxTextCtrl*>(editor->FindWindow(CMenuEditDialog::ID_TEXT_TOPIC))->SetValue("Our Holiday");
     };
     {
         EditorAnswer cancel(wxID_CANCEL, typeTitle);
-        window->Command(ID_BUTTON_MENU_EDIT);
+        ui.Click(ID_BUTTON_MENU_EDIT);
         EXPECT_EQ(1, cancel.shown);
     }
-    EXPECT_EQ(before.titleText, window->m_menuChoices.titleText);
-    EXPECT_EQ(before.templatePath, window->m_menuChoices.templatePath);
+    EXPECT_EQ(before.titleText, ui.Choices().titleText);
+    EXPECT_EQ(before.templatePath, ui.Choices().templatePath);
     {
         EditorAnswer ok(wxID_OK, typeTitle);
-        window->Command(ID_BUTTON_MENU_EDIT);
+        ui.Click(ID_BUTTON_MENU_EDIT);
         EXPECT_EQ(1, ok.shown);
     }
-    EXPECT_EQ("Our Holiday", window->m_menuChoices.titleText);
-    EXPECT_TRUE(window->m_menuChoices.templateChosen);
-    EXPECT_EQ(Folder() + "/menus/Meadow.menu", window->m_menuChoices.templatePath);
-    EXPECT_EQ(window->m_templateTitles[3], window->m_staticMenuText->GetLabel());
-    EXPECT_TRUE(window->m_menuPreview.IsOk());
+    EXPECT_EQ("Our Holiday", ui.Choices().titleText);
+    EXPECT_TRUE(ui.Choices().templateChosen);
+    EXPECT_EQ(Folder() + "/menus/Meadow.menu", ui.Choices().templatePath);
+    EXPECT_EQ(ui.TemplateTitles()[3], ui.Control<wxStaticText>(ID_STATIC_MENU_TEXT)->GetLabel());
+    EXPECT_TRUE(ui.MenuPreview().IsOk());
 }

@@ -26,29 +26,19 @@ public:
     void ShowAddFailures(const wxArrayString& lines) override { reported.push_back(lines); }
 
     void Command(int id, int integer = 0) {
-        wxCommandEvent event(id >= ID_MENU_ADD_FILE && id <= ID_MENU_BURN_FOLDER ? wxEVT_MENU : wxEVT_BUTTON, id);
-        event.SetInt(integer);
-        GetEventHandler()->ProcessEvent(event);
+        const MainDialogDriver ui(this);
+        if (id >= ID_MENU_ADD_FILE && id <= ID_MENU_BURN_FOLDER)
+            ui.Menu(id, integer);
+        else
+            ui.Click(id, integer);
     }
     void Choose(std::initializer_list<wxString> paths) {
         chosen.clear();
         for (const wxString& path : paths) chosen.Add(path);
     }
-    std::vector<wxTreeItemId> Rows() const {
-        std::vector<wxTreeItemId> rows;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId row = m_titleList->GetFirstChild(m_listRoot, cookie); row.IsOk();
-             row = m_titleList->GetNextChild(m_listRoot, cookie))
-            rows.push_back(row);
-        return rows;
-    }
+    std::vector<wxTreeItemId> Rows() { return MainDialogDriver(this).Rows(); }
     // Whether the update-UI rules enable the command now.
-    bool Enabled(int id) {
-        wxUpdateUIEvent event(id);
-        event.SetEventObject(this);
-        GetEventHandler()->ProcessEvent(event);
-        return event.GetEnabled();
-    }
+    bool Enabled(int id) { return MainDialogDriver(this).Enabled(id); }
 
     wxArrayString chosen;
     wxString folder;
@@ -96,6 +86,7 @@ TEST_F(TitleListTest, AddingGivesOneRowPerReadableFileWithItsCellsAndTheTotal) {
     const std::string text = media.file("notes.avi");
     WriteWholeFile(text, "this is not a video");
     auto* window = Open<ScriptedWindow>();
+    const MainDialogDriver ui(window);
     window->Choose({wxString::FromUTF8(standard), wxString::FromUTF8(text), wxString::FromUTF8(wide)});
     window->Command(ID_BUTTON_ADD_FILE);
 
@@ -107,7 +98,7 @@ TEST_F(TitleListTest, AddingGivesOneRowPerReadableFileWithItsCellsAndTheTotal) {
     };
     const std::vector<wxTreeItemId> rows = window->Rows();
     ASSERT_EQ(2u, rows.size());
-    wxTreeListCtrl* list = window->m_titleList;
+    wxTreeListCtrl* list = ui.TitleList();
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(static_cast<int>(i) + 1, list->GetItemImage(rows[i], 0)) << "entry 0 is the skin's picture";
         EXPECT_EQ(expected[i].title, list->GetItemText(rows[i], 1).utf8_string());
@@ -119,7 +110,7 @@ TEST_F(TitleListTest, AddingGivesOneRowPerReadableFileWithItsCellsAndTheTotal) {
         ASSERT_NE(nullptr, data);
         EXPECT_EQ(expected[i].path, data->m_title->path.c_str());
     }
-    EXPECT_EQ(3, window->m_titleImages->GetImageCount());
+    EXPECT_EQ(3, ui.TitlePictureCount());
     EXPECT_DOUBLE_EQ(Share(standard, 1) + Share(wide, 1), window->TotalSize());
     EXPECT_GT(window->TotalSize(), 0);
     // The file that is no video is reported once, alone, with why; no limit was reached.
@@ -132,6 +123,7 @@ TEST_F(TitleListTest, RowsMoveGoAndFollowTheEnablingRules) {
     std::vector<std::string> clips;
     for (const char* name : {"one.mp4", "two.mp4", "three.mp4"}) clips.push_back(Clip(name, 160, 120, 1.0, true));
     auto* window = Open<ScriptedWindow>();
+    const MainDialogDriver ui(window);
     const int rules[] = {ID_MENU_SELECT_ALL, ID_MENU_INVERT, ID_MENU_CLEAR, ID_BUTTON_CLEAR, ID_BUTTON_UP, ID_MENU_UP,
                          ID_BUTTON_DOWN, ID_MENU_DOWN, ID_BUTTON_DELETE, ID_MENU_REMOVE, ID_BUTTON_START_VIEW,
                          ID_BUTTON_STOP_VIEW, ID_SLIDER, ID_BUTTON_NEXT, ID_BUTTON_PREVIOUS, ID_BUTTON_BURN,
@@ -149,7 +141,7 @@ TEST_F(TitleListTest, RowsMoveGoAndFollowTheEnablingRules) {
     window->Command(ID_MENU_ADD_FILE);
     std::vector<wxTreeItemId> rows = window->Rows();
     ASSERT_EQ(3u, rows.size());
-    wxTreeListCtrl* list = window->m_titleList;
+    wxTreeListCtrl* list = ui.TitleList();
     auto names = [&] {
         std::string out;
         for (const wxTreeItemId& row : window->Rows()) out += list->GetItemText(row, 1).utf8_string() + " ";
@@ -196,7 +188,7 @@ TEST_F(TitleListTest, RowsMoveGoAndFollowTheEnablingRules) {
     window->Command(ID_BUTTON_CLEAR);
     EXPECT_TRUE(window->Rows().empty());
     EXPECT_EQ(0.0, window->TotalSize());
-    EXPECT_EQ(7, window->m_titleImages->GetImageCount());
+    EXPECT_EQ(7, ui.TitlePictureCount());
     EXPECT_EQ(always, enabledSet()) << "cleared";
 }
 
@@ -265,12 +257,13 @@ TEST_F(TitleListTest, AddFolderAddsItsFilesInNameOrder) {
     fs::copy_file(media.file("z.mp4"), folder.file("b.mp4"));
     fs::copy_file(media.file("z.mp4"), folder.file("a.mp4"));
     auto* window = Open<ScriptedWindow>();
+    const MainDialogDriver ui(window);
     window->folder = wxString::FromUTF8(folder.path());
     window->Command(ID_MENU_ADD_FOLDER);
     const std::vector<wxTreeItemId> rows = window->Rows();
     ASSERT_EQ(2u, rows.size());
-    EXPECT_EQ("a", window->m_titleList->GetItemText(rows[0], 1));
-    EXPECT_EQ("b", window->m_titleList->GetItemText(rows[1], 1));
+    EXPECT_EQ("a", ui.TitleList()->GetItemText(rows[0], 1));
+    EXPECT_EQ("b", ui.TitleList()->GetItemText(rows[1], 1));
 }
 
 // What is no title is refused when it is added, each file listed with why: a picture,
@@ -287,12 +280,13 @@ TEST_F(TitleListTest, FilesThatAreNoTitlesAreListedWithWhy) {
                              "sine=duration=1", "-c:a", "ac3", folder.file("c sound.ac3")})
                      .exitCode);
     auto* window = Open<ScriptedWindow>();
+    const MainDialogDriver ui(window);
     window->folder = wxString::FromUTF8(folder.path());
     window->Command(ID_MENU_ADD_FOLDER);
 
     const std::vector<wxTreeItemId> rows = window->Rows();
     ASSERT_EQ(1u, rows.size());
-    EXPECT_EQ("a clip", window->m_titleList->GetItemText(rows[0], 1));
+    EXPECT_EQ("a clip", ui.TitleList()->GetItemText(rows[0], 1));
     ASSERT_EQ(1u, window->reported.size());
     const wxArrayString& lines = window->reported[0];
     ASSERT_EQ(3u, lines.size());

@@ -188,12 +188,13 @@ protected:
 
 TEST_P(TextFit, EveryTextOfEveryWindowFitsItsControl) {
     CMainDialog* main = Open();
+    const MainDialogDriver ui(main);
     ASSERT_EQ(wxString::FromUTF8(GetParam()), g_language->GetLanguage());
     FitCheck check(wxString::FromUTF8(GetParam()));
     check.Window(main, "main window");
 
     // The title list's headers and its aspect choice over the aspect column.
-    wxTreeListCtrl* list = main->m_titleList;
+    wxTreeListCtrl* list = ui.TitleList();
     for (int column = 1; column < list->GetColumnCount(); ++column) {
         const wxString header = list->GetColumnText(column);
         check.Fits("title list header", header, Extent(list, header) + wxSize(8, 0),
@@ -252,7 +253,7 @@ TEST_P(TextFit, EveryTextOfEveryWindowFitsItsControl) {
         check.Shown(&editor, "menu editor");
     }
     {
-        CAboutDlg about(main, SkinPicturePath("aboutdlg.png"), main->m_aboutFont);
+        CAboutDlg about(main, SkinPicturePath("aboutdlg.png"), ui.AboutFont());
         check.Shown(&about, "About box");
     }
     {
