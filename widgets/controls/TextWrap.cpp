@@ -41,8 +41,9 @@ std::vector<wxString> Pieces(const wxString& line) {
         const bool next = i + 1 < line.length();
         piece += c;
         if (next && ClosesLine(line[i + 1])) continue;
-        const bool breaksAfter = c == ' ' ? !(next && line[i + 1] == ' ')
-                                          : !OpensLine(c) && (BreaksAnywhere(c) || (next && BreaksAnywhere(line[i + 1])));
+        const bool breaksAfter =
+            c == ' ' ? !(next && line[i + 1] == ' ')
+                     : !OpensLine(c) && (BreaksAnywhere(c) || (next && BreaksAnywhere(line[i + 1])));
         if (breaksAfter) {
             pieces.push_back(piece);
             piece.clear();
