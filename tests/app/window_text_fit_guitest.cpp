@@ -171,7 +171,9 @@ int LongWaitTexts(void* user, WAITDLGCBACK* record) {
     strcpy(record->insertedKind, "DVD+R DL");
     strcpy(record->neededSize, "8.50G");
     strcpy(record->freeSize, "8.50G");
-    const wxScopedCharBuffer status = LangText(*static_cast<int*>(user)).utf8_str();
+    // The converted bytes belong to the string: it must outlive them.
+    const wxString text = LangText(*static_cast<int*>(user));
+    const wxScopedCharBuffer status = text.utf8_str();
     strncpy(record->status, status.data(), sizeof record->status - 1);
     return 1;
 }
