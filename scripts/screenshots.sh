@@ -4,8 +4,11 @@
 # root, so the window's cut-away parts show white) and drives it as a user would with
 # xdotool: two clips through Add Files and the file chooser, a template from the panel
 # (docs/main-window.png), the menu editor (docs/menu-editor.png), an image destination
-# and Burn (docs/progress-dialog.png), then Stop and Quit. Control positions come from
-# the skin's skin.ini.
+# and Burn (docs/progress-dialog.png), then Stop and Quit. Then a burn to a simulated
+# writer with no disc in it (docs/wait-for-disc.png), and a first start in each shipped
+# language, chosen from the system's language as a new user's is
+# (docs/main-window-<language>.png, half size). Control positions come from the skin's
+# skin.ini; dialogs are taken with the window manager's frame around them.
 #
 #     bash scripts/screenshots.sh [FOLDER]     (default: docs/)
 #
@@ -77,22 +80,44 @@ answer_chooser() {
     xdotool key ctrl+l; xdotool key ctrl+a; xdotool type --delay 10 "$2"; sleep 0.3; xdotool key Return
     wait_gone "^$1\$"; sleep 1
 }
-shoot() {  # WINDOW FILE
-    local x y w h; read -r x y w h < <(geometry "$1")
+# A window with the frame the window manager drew around it (its title bar, for a dialog).
+framed() {
+    local x y w h l r t b
+    read -r x y w h < <(geometry "$1")
+    IFS=', ' read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p')
+    echo $((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))
+}
+shoot() {  # WINDOW FILE [RESIZE]
+    local x y w h; read -r x y w h < <(framed "$1")
     import -window root -crop "${w}x${h}+${x}+${y}" +repage "$work/shot.png"
-    convert "$work/shot.png" -bordercolor white -border 1 -trim +repage "$2"
+    convert "$work/shot.png" -bordercolor white -border 1 -trim +repage ${3:+-resize "$3"} "$2"
     echo "wrote $2"
 }
+# start_app HOME [VARIABLE=VALUE...]: the program with its own home folder; $app, $main,
+# the window's corner ($x, $y, $w, $h) and its client area's origin ($ox, $oy).
+start_app() {
+    local home="$1"; shift
+    mkdir -p "$home"
+    rm -rf "$work/runtime"; mkdir -m 700 "$work/runtime"
+    (cd "$home" && exec env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+        XDG_STATE_HOME="$home/.local/state" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime" "$@" \
+        "$work/Mavelin.app/Contents/MacOS/Mavelin" >/dev/null 2>&1) &
+    app=$!
+    main=$(wait_window '^Dorvo Mavelin$')
+    sleep 1.5
+    read -r x y w h < <(geometry "$main")
+    ox=$x; oy=$((y + h - $(skin Main MainDialog_Height)))
+}
+# Quit from the File menu (its last item), and the wait for the program's end.
+quit_app() {
+    xdotool mousemove $((x + 18)) $((y + 12)) click 1
+    sleep 0.6
+    xdotool key Up Return
+    wait "$app" 2>/dev/null || true
+    app=""
+}
 
-mkdir -m 700 "$work/runtime"
-(cd "$work/home" && exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
-    XDG_STATE_HOME="$work/home/.local/state" XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime" \
-    "$work/Mavelin.app/Contents/MacOS/Mavelin" >/dev/null 2>&1) &
-app=$!
-main=$(wait_window '^Dorvo Mavelin$')
-sleep 1.5
-read -r x y w h < <(geometry "$main")
-ox=$x; oy=$((y + h - $(skin Main MainDialog_Height)))
+start_app "$work/home"
 
 for clip in "Beach day" "Birthday"; do
     click_control Main Button_AddFile "$ox" "$oy"
@@ -136,8 +161,50 @@ for win in $(windows '.'); do
 done
 wait_gone_progress() { for _ in $(seq 1 300); do [ "$(windows '^Dorvo Mavelin$' | wc -l)" -le 1 ] && return; sleep 0.1; done; }
 wait_gone_progress
-xdotool mousemove $((x + 18)) $((y + 12)) click 1
-sleep 0.6
-xdotool key Up Return
-wait "$app" 2>/dev/null || true
-app=""
+quit_app
+
+# A burn to a writer with no disc in it: the question whether to go on (Yes), the build,
+# then the wait for a disc over the progress dialog.
+printf '[drive]\nname=Sim Writer\ndevice=s0\n' >"$work/drives.txt"
+start_app "$work/home" MAVELIN_DISCAGENT_SIM="$work/drives.txt"
+click_control Main Button_AddFile "$ox" "$oy"
+answer_chooser open "$work/Beach day.mkv"
+# The destination list names the writer once the drive list has come.
+sleep 2
+click_control Main Button_Burn "$ox" "$oy"
+question=$(wait_window '^Dorvo Mavelin$' "$main")
+xdotool windowfocus --sync "$question"; xdotool key Return
+sleep 1
+wait_disc=""
+for _ in $(seq 1 600); do
+    for win in $(windows '.'); do
+        [ "$win" != "$main" ] && [ "$win" != "$question" ] && [ "$(xdotool getwindowname "$win")" != "Dorvo Mavelin" ] &&
+            wait_disc=$win
+    done
+    [ -n "$wait_disc" ] && break; sleep 0.1
+done
+[ -n "$wait_disc" ] || { echo "no wait-for-disc dialog" >&2; exit 1; }
+sleep 1.5
+shoot "$wait_disc" "$docs/wait-for-disc.png"
+# Cancel gives the disc up; the job ends failed, and Close ends the progress dialog.
+xdotool windowfocus --sync "$wait_disc"; xdotool key Escape
+sleep 1.5
+progress=$(wait_window '^Dorvo Mavelin$' "$main")
+read -r px py _ _ < <(geometry "$progress")
+click_control PROGRESSDLG Exit "$px" "$py"
+sleep 1
+for win in $(windows '.'); do
+    if [ "$win" != "$main" ] && [ "$win" != "$progress" ]; then xdotool windowfocus --sync "$win"; xdotool key Return; fi
+done
+wait_gone_progress
+quit_app
+
+# A first start in each language, as the system's language chooses it.
+for language in en_US:english de_DE:german ja_JP:japanese zh_CN:chinese; do
+    locale="${language%%:*}"; name="${language##*:}"
+    start_app "$work/home-$name" LANGUAGE="$locale" LANG="$locale.UTF-8"
+    click_control Main Button_AddFile "$ox" "$oy"
+    answer_chooser open "$work/Birthday.mkv"
+    shoot "$main" "$docs/main-window-$name.png" 50%
+    quit_app
+done
