@@ -65,8 +65,6 @@ class CMainDialog : public wxFrame {
     friend class MainDialogDriver;
 
 public:
-    static const char* const m_sNoMenuTitle;  // "No Menu"
-
     // The skin draws the window's caption, outline and title-bar buttons, so the window
     // asks the window manager for no decorations of its own; it stays in the task list
     // and can be minimised.
@@ -117,8 +115,6 @@ public:
 
     // ---- title list (MainDialogTitleList.cpp, MainDialogTitleAdd.cpp) -------------------
     static constexpr int kMaxTitlesPerCommand = 99;
-    // The file chooser's filter: label|patterns pairs, "Supported Files" first.
-    static const char* const szFilter;
     void RecreateList(int left, int top, int width, int height);
     static double CalcGByteSize(unsigned long long bytes);
     static int GetVideoQuality();
@@ -175,117 +171,6 @@ public:
     // ---- what tests and the other parts read ----------------------------------------------
     wxTreeListCtrl* TitleList() const { return m_titleList; }
     double TotalSize() const { return m_totalSize; }
-
-    // ---- controls and state (declared here so that every concern's file sees them) --------
-    wxTreeListCtrl* m_titleList = nullptr;
-    VARNHOLT::wxVarnListCtrl* m_templateList = nullptr;
-    wxTreeItemId m_listRoot;
-    wxTreeItemId m_previewedRow;
-    wxImageList* m_titleImages = nullptr;     // 40 x 30 thumbnails; entry 0 "cuted.png"
-    wxImageList* m_templateImages = nullptr;  // 80 x 60 template pictures
-
-    AButton* m_buttonDelete = nullptr;
-    AButton* m_buttonClear = nullptr;
-    AButton* m_buttonUp = nullptr;
-    AButton* m_buttonDown = nullptr;
-    AButton* m_buttonAddFile = nullptr;
-    AButton* m_buttonBurn = nullptr;
-    AButton* m_buttonNormalView = nullptr;
-    AButton* m_buttonFileView = nullptr;
-    AButton* m_buttonMenuEdit = nullptr;
-    AButton* m_buttonTemplate = nullptr;
-    AButton* m_buttonStartView = nullptr;
-    AButton* m_buttonStopView = nullptr;
-    AButton* m_buttonPrevious = nullptr;
-    AButton* m_buttonNext = nullptr;
-    AButton* m_buttonClose = nullptr;
-    AButton* m_buttonMinimize = nullptr;
-    AButton* m_buttonMaximize = nullptr;  // has no command
-    wxStaticText* m_staticDst = nullptr;
-    wxStaticText* m_staticDvdName = nullptr;
-    wxStaticText* m_staticMenu = nullptr;
-    wxStaticText* m_staticPlayText = nullptr;
-    wxStaticText* m_staticMenuText = nullptr;
-    wxStaticText* m_staticMediaTime = nullptr;
-    wxComboBox* m_comboDst = nullptr;
-    wxComboBox* m_comboSize = nullptr;
-    wxTextCtrl* m_textDvdName = nullptr;
-    wxSlider* m_slider = nullptr;
-    int m_sliderRange = 0;  // previewed title's whole seconds x 10
-
-    // menus: file, edit, burn, language (holding the language submenu), help
-    wxMenu* m_menuFile = nullptr;
-    wxMenu* m_menuEdit = nullptr;
-    wxMenu* m_menuBurn = nullptr;
-    wxMenu* m_menuLanguage = nullptr;
-    wxMenu* m_languageSubmenu = nullptr;
-    wxMenu* m_menuHelp = nullptr;
-    wxMenuBar* m_menuBar = nullptr;
-
-    // pictures: background ("bg.png", "bg_on.png" while the template panel is open),
-    // capacity bar, single- and dual-layer marks, gauge column and over-column
-    wxBitmap m_background;
-    wxBitmap m_capacityBar;
-    wxBitmap m_markSingle;
-    wxBitmap m_markDual;
-    wxBitmap m_gaugeColumn;
-    wxBitmap m_gaugeOverColumn;
-
-    // dialogs the window opened; each exists only while in use
-    CBurnToolDialog* m_burnFolderDialog = nullptr;
-    CBurnIsoDialog* m_burnImageDialog = nullptr;
-    CPreferencesDialog* m_preferencesDialog = nullptr;
-    CProgressDialog* m_progressDialog = nullptr;
-    int m_jobFlag = 0;  // 1 while the progress dialog runs a job started by Burn
-
-    // template panel
-    int m_selectedTemplate = -1;
-    wxArrayString m_templateNames;   // entry 0 is ""
-    wxArrayString m_templateTitles;  // entry 0 is "No Menu"
-    bool m_panelOpen = false;
-    bool m_templateSelectionGuard = false;
-    MenuChoices m_menuChoices;
-    wxBitmap m_menuPreview;
-    int m_menuViewRect[4] = {0, 0, 0, 0};  // x, y, width, height
-
-    // destination
-    wxArrayString m_destinationEntries;
-    int m_destinationMode = DST_DRIVE;
-    int m_chosenDriveIndex = 0;
-    wxString m_shownDestination;  // the list's text as the last choice or refresh left it
-    bool m_pathEntry = false;
-    bool m_singleLayer = true;
-    // The listed drives' display names and device names, in list order.
-    std::vector<std::pair<wxString, std::string>> m_listedDrives;
-
-    wxFont m_aboutFont;
-    CDVDCopyWorker* m_discWorker = nullptr;  // owned
-
-    // dragging
-    bool m_dragging = false;
-    int m_pressX = 0;
-    int m_pressY = 0;
-    // Where a drag began on the screen: the pointer and the window. A window manager may
-    // report an undecorated window's own position as 0,0, so the drag follows the pointer
-    // on the screen rather than adding up motions relative to a moving window.
-    wxPoint m_dragPointerStart;
-    wxPoint m_dragWindowStart;
-
-    dvdSimpleProject m_project;
-
-    // inline preview
-    bool m_previewRunning = false;
-    bool m_previewPaused = false;
-    CPlayViewThread* m_previewThread = nullptr;
-    int m_playViewRect[4] = {0, 0, 0, 0};  // x, y, width, height
-    wxBitmap m_previewFrame;
-    bool m_framePending = false;
-    bool m_fullRepaint = false;
-    // Counts previews; each notice carries the number of the preview that posted it.
-    // Changed on the main thread only while no preview thread runs.
-    std::atomic<long> m_previewNumber{0};
-
-    double m_totalSize = 0.0;  // thousandths of a GiB
 
 protected:
     // ---- frame events (MainDialogFrame.cpp, MainDialogPaint.cpp) ---------------------------
@@ -423,6 +308,123 @@ private:
     bool PreviewedRowHasNeighbour(bool next) const;
     // Height of the menu bar strip the toolkit puts above the client area (0 without).
     int MenuBarHeight() const;
+
+    // ---- controls and state ------------------------------------------------------------
+    // Each concern's file defines members, so all of them see these; tests read them only
+    // through MainDialogDriver.
+    wxTreeListCtrl* m_titleList = nullptr;
+    VARNHOLT::wxVarnListCtrl* m_templateList = nullptr;
+    wxTreeItemId m_listRoot;
+    wxTreeItemId m_previewedRow;
+    wxImageList* m_titleImages = nullptr;     // 40 x 30 thumbnails; entry 0 "cuted.png"
+    wxImageList* m_templateImages = nullptr;  // 80 x 60 template pictures
+
+    AButton* m_buttonDelete = nullptr;
+    AButton* m_buttonClear = nullptr;
+    AButton* m_buttonUp = nullptr;
+    AButton* m_buttonDown = nullptr;
+    AButton* m_buttonAddFile = nullptr;
+    AButton* m_buttonBurn = nullptr;
+    AButton* m_buttonNormalView = nullptr;
+    AButton* m_buttonFileView = nullptr;
+    AButton* m_buttonMenuEdit = nullptr;
+    AButton* m_buttonTemplate = nullptr;
+    AButton* m_buttonStartView = nullptr;
+    AButton* m_buttonStopView = nullptr;
+    AButton* m_buttonPrevious = nullptr;
+    AButton* m_buttonNext = nullptr;
+    AButton* m_buttonClose = nullptr;
+    AButton* m_buttonMinimize = nullptr;
+    AButton* m_buttonMaximize = nullptr;  // has no command
+    wxStaticText* m_staticDst = nullptr;
+    wxStaticText* m_staticDvdName = nullptr;
+    wxStaticText* m_staticMenu = nullptr;
+    wxStaticText* m_staticPlayText = nullptr;
+    wxStaticText* m_staticMenuText = nullptr;
+    wxStaticText* m_staticMediaTime = nullptr;
+    wxComboBox* m_comboDst = nullptr;
+    wxComboBox* m_comboSize = nullptr;
+    wxTextCtrl* m_textDvdName = nullptr;
+    wxSlider* m_slider = nullptr;
+    int m_sliderRange = 0;  // previewed title's whole seconds x 10
+
+    // menus: file, edit, burn, language (holding the language submenu), help
+    wxMenu* m_menuFile = nullptr;
+    wxMenu* m_menuEdit = nullptr;
+    wxMenu* m_menuBurn = nullptr;
+    wxMenu* m_menuLanguage = nullptr;
+    wxMenu* m_languageSubmenu = nullptr;
+    wxMenu* m_menuHelp = nullptr;
+    wxMenuBar* m_menuBar = nullptr;
+
+    // pictures: background ("bg.png", "bg_on.png" while the template panel is open),
+    // capacity bar, single- and dual-layer marks, gauge column and over-column
+    wxBitmap m_background;
+    wxBitmap m_capacityBar;
+    wxBitmap m_markSingle;
+    wxBitmap m_markDual;
+    wxBitmap m_gaugeColumn;
+    wxBitmap m_gaugeOverColumn;
+
+    // dialogs the window opened; each exists only while in use
+    CBurnToolDialog* m_burnFolderDialog = nullptr;
+    CBurnIsoDialog* m_burnImageDialog = nullptr;
+    CPreferencesDialog* m_preferencesDialog = nullptr;
+    CProgressDialog* m_progressDialog = nullptr;
+    int m_jobFlag = 0;  // 1 while the progress dialog runs a job started by Burn
+
+    // template panel
+    int m_selectedTemplate = -1;
+    wxArrayString m_templateNames;   // entry 0 is ""
+    wxArrayString m_templateTitles;  // entry 0 is "No Menu"
+    bool m_panelOpen = false;
+    bool m_templateSelectionGuard = false;
+    MenuChoices m_menuChoices;
+    wxBitmap m_menuPreview;
+    int m_menuViewRect[4] = {0, 0, 0, 0};  // x, y, width, height
+
+    // destination
+    wxArrayString m_destinationEntries;
+    int m_destinationMode = DST_DRIVE;
+    int m_chosenDriveIndex = 0;
+    wxString m_shownDestination;  // the list's text as the last choice or refresh left it
+    bool m_pathEntry = false;
+    bool m_singleLayer = true;
+    // The listed drives' display names and device names, in list order.
+    std::vector<std::pair<wxString, std::string>> m_listedDrives;
+
+    wxFont m_aboutFont;
+    CDVDCopyWorker* m_discWorker = nullptr;  // owned
+
+    // dragging
+    bool m_dragging = false;
+    int m_pressX = 0;
+    int m_pressY = 0;
+    // Where a drag began on the screen: the pointer and the window. A window manager may
+    // report an undecorated window's own position as 0,0, so the drag follows the pointer
+    // on the screen rather than adding up motions relative to a moving window.
+    wxPoint m_dragPointerStart;
+    wxPoint m_dragWindowStart;
+
+    dvdSimpleProject m_project;
+
+    // inline preview
+    bool m_previewRunning = false;
+    bool m_previewPaused = false;
+    CPlayViewThread* m_previewThread = nullptr;
+    int m_playViewRect[4] = {0, 0, 0, 0};  // x, y, width, height
+    wxBitmap m_previewFrame;
+    bool m_framePending = false;
+    bool m_fullRepaint = false;
+    // Counts previews; each notice carries the number of the preview that posted it.
+    // Changed on the main thread only while no preview thread runs.
+    std::atomic<long> m_previewNumber{0};
+
+    double m_totalSize = 0.0;  // thousandths of a GiB
+
+    static const char* const m_sNoMenuTitle;  // "No Menu"
+    // The file chooser's filter: label|patterns pairs, "Supported Files" first.
+    static const char* const szFilter;
 
     wxDECLARE_EVENT_TABLE();
 };
