@@ -102,14 +102,12 @@ TEST_F(MainWindowTest, MenuCommandsUseTheToolkitsStandardIdsAndReachTheirHandler
 
     // Quit makes the same close request as the close button.
     EXPECT_FALSE(WindowClosed());
-    wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
-    window->GetEventHandler()->ProcessEvent(quit);
+    MainDialogDriver(window).Menu(wxID_EXIT);
     EXPECT_TRUE(WindowClosed());
 }
 
 TEST_F(MainWindowTest, TheCloseButtonClosesTheWindow) {
     CMainDialog* window = Open();
-    wxCommandEvent click(wxEVT_BUTTON, ID_BUTTON_CLOSE);
-    window->GetEventHandler()->ProcessEvent(click);
+    MainDialogDriver(window).Click(ID_BUTTON_CLOSE);
     EXPECT_TRUE(WindowClosed());
 }

@@ -14,7 +14,7 @@
 // destination handed to the disc worker, the dialogs it opened, whether a preview runs)
 // the driver reads as a friend of the window, declared once in MainDialog.h. A friend
 // keeps the window's own interface to what the application needs, where a read-only
-// accessor per fact would add about twenty members that only tests call; the driver
+// accessor per fact would add some thirty members that only tests call; the driver
 // names each fact once, and a few stand-ins (a title listed without probing, a job
 // marked as shown) say plainly what they put in place of a user's steps.
 #include <functional>

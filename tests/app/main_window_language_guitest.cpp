@@ -69,10 +69,7 @@ int LanguageItem(const wxString& name) {
     return ID_LANGUAGE_FIRST_ITEM;
 }
 
-void PickFromMenu(CMainDialog* window, const wxString& name) {
-    wxCommandEvent pick(wxEVT_MENU, LanguageItem(name));
-    window->GetEventHandler()->ProcessEvent(pick);
-}
+void PickFromMenu(CMainDialog* window, const wxString& name) { MainDialogDriver(window).Menu(LanguageItem(name)); }
 
 // Chooses `name` in a preferences dialog over the window, as the user does, and lets the
 // window handle what the dialog announces.

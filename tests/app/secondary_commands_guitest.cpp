@@ -76,10 +76,7 @@ protected:
         chmod(m_bin.file("xdg-open").c_str(), 0755);
     }
 
-    void Menu(wxWindow* window, int id) {
-        wxCommandEvent command(wxEVT_MENU, id);
-        window->GetEventHandler()->ProcessEvent(command);
-    }
+    static void Menu(CMainDialog* window, int id) { MainDialogDriver(window).Menu(id); }
 
     // Handles events until `done` holds or ten seconds have passed.
     static bool PumpUntil(const std::function<bool()>& done) {
