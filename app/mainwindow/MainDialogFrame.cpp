@@ -196,7 +196,11 @@ void CMainDialog::LeftDown(wxMouseEvent& event) {
     m_pressX = event.GetX();
     m_pressY = event.GetY();
     m_dragPointerStart = wxGetMousePosition();
-    m_dragWindowStart = GetScreenPosition();
+    // Where the window is, asked of the X server through its client area: the toolkit's own
+    // note of the position can still be the one from before the window manager placed it,
+    // and the first move would throw the window into the screen's corner. The window has
+    // no border: only the menu bar lies between its top and the client area.
+    m_dragWindowStart = ClientToScreen(wxPoint(0, 0)) - wxPoint(0, GetSize().y - GetClientSize().y);
     if (m_panelOpen && g_skinInfo) {
         const int left = g_skinInfo->GetInt("Button_Template_Left", 0, "Main");
         const int top = g_skinInfo->GetInt("Button_Template_Top", 0, "Main");
