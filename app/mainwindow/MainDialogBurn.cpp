@@ -17,6 +17,7 @@
 #include "ForceClose.h"
 #include "Language.h"
 #include "ListDataTile.h"
+#include "MainDialogTexts.h"
 #include "MessageBox.h"
 #include "PreferencesSettings.h"
 #include "SettingWords.h"
@@ -25,10 +26,6 @@
 #include "TmpFolderWarnDialog.h"
 
 namespace {
-
-constexpr int kSpaceUnknownText = 30191;
-constexpr int kDestinationUnusableText = 30192;
-constexpr int kSourceInOutputText = 30305;
 
 void Tell(wxWindow* parent, int text) { varn_ShowMessageBox(parent, LangText(text), wxEmptyString, wxOK); }
 
@@ -52,7 +49,7 @@ bool CMainDialog::HasRoomFor(const std::string& folder) {
         uint64_t free = 0;
         if (MeasureFreeSpace(folder.c_str(), &free) != 0) {
             // Nothing known is not room enough: the user decides whether to look again.
-            const wxString text = LangFormat(LangText(kSpaceUnknownText), wxString::FromUTF8(folder.c_str()));
+            const wxString text = LangFormat(LangText(MainText::SPACE_UNKNOWN), wxString::FromUTF8(folder.c_str()));
             if (varn_ShowMessageBox(this, text, wxEmptyString, wxYES_NO) != wxID_YES) return false;
             continue;
         }
@@ -70,9 +67,9 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
     }
     if (CDVDCopyConfig::g_config.GetTempDirectory().empty())
         return Tell(this, CDVDCopyConfig::MISSING_TEMP_FOLDER_MESSAGE);
-    if (m_titleList->GetCount() == 0) return Tell(this, 30110);
+    if (m_titleList->GetCount() == 0) return Tell(this, MainText::NO_TITLES);
     const wxString destination = m_comboDst->GetValue();
-    if (destination.empty()) return Tell(this, 30171);
+    if (destination.empty()) return Tell(this, MainText::NO_DESTINATION);
     // The job goes where the list says: a burn dialog's disc check makes the worker's
     // destination a drive, whatever the window chose.
     if (!PassDestination(true)) return;
@@ -99,7 +96,7 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
         if (m_discWorker->DestinationType() == DEST_FOLDER) {
             const std::string folder = m_discWorker->Destination();
             if (!IsFolder(folder)) mkdir(folder.c_str(), 0777);
-            if (!IsFolder(folder)) return Tell(this, kDestinationUnusableText);
+            if (!IsFolder(folder)) return Tell(this, MainText::FOLDER_NOT_MADE);
         }
     }
     if (!HasRoomFor(dvdFolder.substr(0, dvdFolder.size() - 1))) return;
@@ -135,7 +132,7 @@ bool CMainDialog::SourcesOutsideJobOutput() {
     const std::string source = SourceInJobOutput(sources, dvdFolder, image);
     if (source.empty()) return true;
     const std::string output = type == DEST_DRIVE ? dvdFolder : std::string(m_discWorker->Destination());
-    const wxString text = LangFormatList(LangText(kSourceInOutputText),
+    const wxString text = LangFormatList(LangText(MainText::SOURCE_IN_OUTPUT),
                                          {wxString::FromUTF8(source.c_str()), wxString::FromUTF8(output.c_str())});
     varn_ShowMessageBox(this, text, wxEmptyString, wxOK);
     return false;
@@ -147,7 +144,7 @@ bool CMainDialog::AddRowsToProject() {
          row = m_titleList->GetNextChild(m_listRoot, cookie)) {
         const wxString path = m_titleList->GetItemText(row, 5);
         if (!wxFileExists(path)) {
-            const wxString text = LangFormat(LangText(30142), path);
+            const wxString text = LangFormat(LangText(MainText::SOURCE_MISSING), path);
             varn_ShowMessageBox(this, text.AfterLast('/'), wxEmptyString, wxOK);
             return false;
         }

@@ -17,16 +17,10 @@
 #include "DiscFacts.h"
 #include "FileFacts.h"
 #include "Language.h"
+#include "MainDialogTexts.h"
 #include "MessageBox.h"
 
 namespace {
-
-constexpr int kFolderEntryText = 30015;
-constexpr int kImageEntryText = 30016;
-constexpr int kNoAccessText = 30129;
-constexpr int kPathTooLongText = 30190;
-constexpr int kFolderNotMadeText = 30192;
-constexpr int kNameWithSlashText = 30262;
 
 std::string Field(const char* text, size_t width) { return std::string(text, strnlen(text, width)); }
 
@@ -34,7 +28,7 @@ bool FolderUsable(const wxString& folder) { return access(folder.fn_str(), R_OK 
 
 
 void ShowNoAccess(wxWindow* parent) {
-    wxMessageDialog box(parent, LangText(kNoAccessText), "Message", wxOK);
+    wxMessageDialog box(parent, LangText(MainText::NO_ACCESS), "Message", wxOK);
     box.ShowModal();
 }
 
@@ -70,8 +64,8 @@ void CMainDialog::OnProcMsgCdromInfo(wxCusterEvent&) {
     wxArrayString entries;
     if (keepPath) entries.Add(m_destinationEntries[0]);
     for (const auto& drive : m_listedDrives) entries.Add(drive.first);
-    entries.Add(LangText(kFolderEntryText));
-    entries.Add(LangText(kImageEntryText));
+    entries.Add(LangText(MainText::FOLDER_ENTRY));
+    entries.Add(LangText(MainText::IMAGE_ENTRY));
     m_destinationEntries = entries;
     m_comboDst->Clear();
     m_comboDst->Append(m_destinationEntries);
@@ -112,8 +106,8 @@ void CMainDialog::SelectDis(wxCommandEvent&) {
     const int sel = m_comboDst->GetSelection();
     if (sel < 0 || sel >= static_cast<int>(m_destinationEntries.size())) return;
     const wxString entry = m_destinationEntries[sel];
-    const bool folderEntry = entry == LangText(kFolderEntryText);
-    const bool imageEntry = entry == LangText(kImageEntryText);
+    const bool folderEntry = entry == LangText(MainText::FOLDER_ENTRY);
+    const bool imageEntry = entry == LangText(MainText::IMAGE_ENTRY);
     if (folderEntry || imageEntry) {
         // The folder or image entry is no destination of its own (with no drive listed it
         // is the list's first entry): the destination changes only when a path is chosen,
@@ -145,7 +139,7 @@ void CMainDialog::RestoreShownDestination() {
 
 bool CMainDialog::DestinationFits(const wxString& path) {
     if (strlen(path.utf8_str()) < CDVDCopyWorker::DESTINATION_PATH_SIZE) return true;
-    varn_ShowMessageBox(this, LangFormat(LangText(kPathTooLongText), path), wxEmptyString, wxOK);
+    varn_ShowMessageBox(this, LangFormat(LangText(MainText::PATH_TOO_LONG), path), wxEmptyString, wxOK);
     return false;
 }
 
@@ -154,11 +148,11 @@ bool CMainDialog::FolderChoice() {
     // The DVD name becomes one folder's name: a "/" would ask for folders below it that
     // nobody chose.
     if (name.Contains("/")) {
-        varn_ShowMessageBox(this, LangText(kNameWithSlashText), wxEmptyString, wxOK);
+        varn_ShowMessageBox(this, LangText(MainText::NAME_WITH_SLASH), wxEmptyString, wxOK);
         return false;
     }
     for (;;) {
-        const wxString folder = AskDestinationFolder(LangText(30111));
+        const wxString folder = AskDestinationFolder(LangText(MainText::CHOOSE_DVD_FOLDER));
         if (folder.empty()) return false;
         if (!FolderUsable(folder)) {
             ShowNoAccess(this);
@@ -173,12 +167,12 @@ bool CMainDialog::FolderChoice() {
             target = folder + "/" + name;
             if (!DestinationFits(target)) continue;
             if (IsFolder(std::string(target.fn_str())) &&
-                varn_ShowMessageBox(this, LangText(30112), wxEmptyString, wxYES_NO) != wxID_YES)
+                varn_ShowMessageBox(this, LangText(MainText::ASK_USE_FOLDER), wxEmptyString, wxYES_NO) != wxID_YES)
                 continue;
         }
         const std::string path(target.fn_str());
         if (!IsFolder(path) && mkdir(path.c_str(), 0777) != 0 && !IsFolder(path)) {
-            varn_ShowMessageBox(this, LangText(kFolderNotMadeText), wxEmptyString, wxOK);
+            varn_ShowMessageBox(this, LangText(MainText::FOLDER_NOT_MADE), wxEmptyString, wxOK);
             continue;
         }
         PutPathEntry(target, DST_FOLDER);
@@ -198,7 +192,8 @@ bool CMainDialog::ImageChoice() {
             continue;
         }
         if (!DestinationFits(file)) continue;
-        if (wxFileExists(file) && varn_ShowMessageBox(this, LangText(30113), wxEmptyString, wxYES_NO) != wxID_YES)
+        if (wxFileExists(file) &&
+            varn_ShowMessageBox(this, LangText(MainText::ASK_REPLACE_FILE), wxEmptyString, wxYES_NO) != wxID_YES)
             continue;
         PutPathEntry(file, DST_IMAGE);
         return true;
@@ -259,8 +254,8 @@ void CMainDialog::RefreshDst() {
                           m_destinationEntries[0].Contains("/");
     wxArrayString entries;
     entries.Add(keepPath ? m_destinationEntries[0] : wxString());
-    entries.Add(LangText(kFolderEntryText));
-    entries.Add(LangText(kImageEntryText));
+    entries.Add(LangText(MainText::FOLDER_ENTRY));
+    entries.Add(LangText(MainText::IMAGE_ENTRY));
     m_destinationEntries = entries;
     m_comboDst->Clear();
     m_comboDst->Append(m_destinationEntries);

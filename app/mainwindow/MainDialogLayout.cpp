@@ -18,6 +18,7 @@
 #include "AppPref.h"
 #include "Language.h"
 #include "MainDialogSkin.h"
+#include "MainDialogTexts.h"
 #include "PngBitmap.h"
 #include "Skin.h"
 #include "VarnListCtrl.h"
@@ -73,14 +74,15 @@ void CMainDialog::Init_Contorl() {
     m_buttonFileView = MakeImageButton(this, ID_BUTTON_FILE_VIEW, ControlRect("Button_FileModel"), "FileView");
 
     const wxRect dst = ControlRect("Static_Dst");
-    m_staticDst = new wxStaticText(this, ID_STATIC_DST, Text(30010), dst.GetPosition(), dst.GetSize(), 0);
+    m_staticDst =
+        new wxStaticText(this, ID_STATIC_DST, Text(MainText::DESTINATION), dst.GetPosition(), dst.GetSize(), 0);
     const wxRect dvdName = ControlRect("Static_DVDName");
-    m_staticDvdName = new wxStaticText(this, ID_STATIC_DVD_NAME, Text(30011), dvdName.GetPosition(),
+    m_staticDvdName = new wxStaticText(this, ID_STATIC_DVD_NAME, Text(MainText::DVD_NAME), dvdName.GetPosition(),
                                        dvdName.GetSize(), 0);
     m_destinationEntries.Clear();
     m_destinationEntries.Add(wxEmptyString);
-    m_destinationEntries.Add(Text(30015));
-    m_destinationEntries.Add(Text(30016));
+    m_destinationEntries.Add(Text(MainText::FOLDER_ENTRY));
+    m_destinationEntries.Add(Text(MainText::IMAGE_ENTRY));
     const wxRect dstBox = ControlRect("ComboBox_Dst");
     m_comboDst = new wxComboBox(this, ID_COMBO_DST, wxEmptyString, dstBox.GetPosition(), dstBox.GetSize(),
                                 m_destinationEntries, wxCB_DROPDOWN | wxCB_READONLY);
@@ -92,17 +94,18 @@ void CMainDialog::Init_Contorl() {
     m_textDvdName = new wxTextCtrl(this, ID_TEXT_DVD_NAME, "My DVD", nameField.GetPosition(), nameField.GetSize(), 0);
 
     const wxRect menu = ControlRect("Static_Menu");
-    m_staticMenu = new wxStaticText(this, ID_STATIC_MENU, Text(30017), menu.GetPosition(), menu.GetSize(), 0);
+    m_staticMenu = new wxStaticText(this, ID_STATIC_MENU, Text(MainText::MENU), menu.GetPosition(), menu.GetSize(), 0);
     const wxRect playText = ControlRect("Static_PlayText");
-    m_staticPlayText = new wxStaticText(this, wxID_ANY, Text(30162), playText.GetPosition(), playText.GetSize(), 0);
+    m_staticPlayText =
+        new wxStaticText(this, wxID_ANY, Text(MainText::PREVIEW), playText.GetPosition(), playText.GetSize(), 0);
     const wxRect menuText = ControlRect("Static_MenuText");
     m_staticMenuText = new wxStaticText(this, ID_STATIC_MENU_TEXT, m_sNoMenuTitle, menuText.GetPosition(),
                                         menuText.GetSize(), 0);
     m_buttonMenuEdit = MakeImageButton(this, ID_BUTTON_MENU_EDIT, ControlRect("Button_MenuEdit"), "Edit-Menu");
-    m_buttonMenuEdit->SetLabel(Text(30131));
+    m_buttonMenuEdit->SetLabel(Text(MainText::EDIT_MENU));
     m_buttonMenuEdit->SetFontPos(SkinKey("ButtonMenu_FontPos_X", 0), SkinKey("ButtonMenu_FontPos_Y", 0));
     m_buttonTemplate = MakeImageButton(this, ID_BUTTON_TEMPLATE, ControlRect("Button_Template"), "Menu-Temp");
-    m_buttonTemplate->SetLabel(Text(30132));
+    m_buttonTemplate->SetLabel(Text(MainText::TEMPLATES));
     m_buttonTemplate->SetFontPos(SkinKey("ButtonTempMenu_FontPos_X", 0), SkinKey("ButtonTempMenu_FontPos_Y", 0));
 
     const wxRect slider = ControlRect("Slider");
@@ -160,28 +163,28 @@ void CMainDialog::Init_Contorl() {
 
 void CMainDialog::BuildMenus() {
     m_menuFile = new wxMenu;
-    m_menuFile->Append(ID_MENU_ADD_FILE, Text(30021));
-    m_menuFile->Append(ID_MENU_ADD_FOLDER, Text(30022));
+    m_menuFile->Append(ID_MENU_ADD_FILE, Text(MainText::ADD_FILES));
+    m_menuFile->Append(ID_MENU_ADD_FOLDER, Text(MainText::ADD_FOLDER));
     // Desktop applications on this system end the first menu with Quit; it makes the same
     // close request as the window's own close button.
     m_menuFile->AppendSeparator();
     m_menuFile->Append(wxID_EXIT, Text(QUIT_TEXT));
 
     m_menuEdit = new wxMenu;
-    m_menuEdit->Append(ID_MENU_UP, Text(30023));
-    m_menuEdit->Append(ID_MENU_DOWN, Text(30024));
+    m_menuEdit->Append(ID_MENU_UP, Text(MainText::MOVE_UP));
+    m_menuEdit->Append(ID_MENU_DOWN, Text(MainText::MOVE_DOWN));
     m_menuEdit->AppendSeparator();
-    m_menuEdit->Append(ID_MENU_REMOVE, Text(30025));
-    m_menuEdit->Append(ID_MENU_CLEAR, Text(30026));
+    m_menuEdit->Append(ID_MENU_REMOVE, Text(MainText::REMOVE));
+    m_menuEdit->Append(ID_MENU_CLEAR, Text(MainText::REMOVE_ALL));
     m_menuEdit->AppendSeparator();
-    m_menuEdit->Append(ID_MENU_SELECT_ALL, Text(30027));
-    m_menuEdit->Append(ID_MENU_INVERT, Text(30028));
+    m_menuEdit->Append(ID_MENU_SELECT_ALL, Text(MainText::SELECT_ALL));
+    m_menuEdit->Append(ID_MENU_INVERT, Text(MainText::INVERT_SELECTION));
 
     m_menuBurn = new wxMenu;
-    m_menuBurn->Append(ID_MENU_BURN, Text(30029));
+    m_menuBurn->Append(ID_MENU_BURN, Text(MainText::BURN));
     m_menuBurn->AppendSeparator();
-    m_menuBurn->Append(ID_MENU_BURN_ISO, Text(30047));
-    m_menuBurn->Append(ID_MENU_BURN_FOLDER, Text(30048));
+    m_menuBurn->Append(ID_MENU_BURN_ISO, Text(MainText::BURN_IMAGE));
+    m_menuBurn->Append(ID_MENU_BURN_FOLDER, Text(MainText::BURN_FOLDER));
 
     m_languageSubmenu = new wxMenu;
     const wxString current = g_pref ? g_pref->GetString("language", "DVDConfig", wxEmptyString) : wxString();
@@ -193,21 +196,21 @@ void CMainDialog::BuildMenus() {
         }
     }
     m_menuLanguage = new wxMenu;
-    m_menuLanguage->Append(ID_MENU_LANGUAGE, Text(30030), m_languageSubmenu);
+    m_menuLanguage->Append(ID_MENU_LANGUAGE, Text(MainText::LANGUAGE), m_languageSubmenu);
 
     m_menuHelp = new wxMenu;
-    m_menuHelp->Append(ID_MENU_HELP, Text(30038));
+    m_menuHelp->Append(ID_MENU_HELP, Text(MainText::HELP));
     m_menuHelp->AppendSeparator();
-    m_menuHelp->Append(ID_MENU_FEEDBACK, Text(30041));
+    m_menuHelp->Append(ID_MENU_FEEDBACK, Text(MainText::FEEDBACK));
     m_menuHelp->Append(wxID_PREFERENCES, Text(PREFERENCES_TEXT));
     m_menuHelp->Append(wxID_ABOUT, AboutItemText());
 
     m_menuBar = new wxMenuBar;
-    m_menuBar->Append(m_menuFile, Text(30049));
-    m_menuBar->Append(m_menuEdit, Text(30042));
-    m_menuBar->Append(m_menuBurn, Text(30043));
-    m_menuBar->Append(m_menuLanguage, Text(30044));
-    m_menuBar->Append(m_menuHelp, Text(30038));
+    m_menuBar->Append(m_menuFile, Text(MainText::FILE_MENU));
+    m_menuBar->Append(m_menuEdit, Text(MainText::EDIT));
+    m_menuBar->Append(m_menuBurn, Text(MainText::BURN_MENU));
+    m_menuBar->Append(m_menuLanguage, Text(MainText::OPTIONS_MENU));
+    m_menuBar->Append(m_menuHelp, Text(MainText::HELP));
     SetMenuBar(m_menuBar);
 }
 
@@ -219,9 +222,9 @@ void CMainDialog::ReSetCortlPos() {
     for (size_t i = 0; i < sizeof moved / sizeof moved[0]; ++i) moved[i]->Move(ControlRect(stems[i]).GetPosition());
 
     m_staticDst->SetSize(ControlRect("Static_Dst"));
-    m_staticDst->SetLabel(Text(30010));
+    m_staticDst->SetLabel(Text(MainText::DESTINATION));
     m_staticDvdName->SetSize(ControlRect("Static_DVDName"));
-    m_staticDvdName->SetLabel(Text(30011));
+    m_staticDvdName->SetLabel(Text(MainText::DVD_NAME));
 
     m_comboDst->SetSize(ControlRect("ComboBox_Dst"));
     m_comboSize->SetSize(ControlRect("ComboBox_Size"));

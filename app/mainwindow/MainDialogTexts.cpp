@@ -11,6 +11,7 @@
 #include "AppInfo.h"
 #include "AppPref.h"
 #include "Language.h"
+#include "MainDialogTexts.h"
 
 static wxString Text(unsigned long number) { return g_language ? g_language->GetString(number) : wxString(); }
 
@@ -20,15 +21,25 @@ struct ItemText {
     unsigned long text;
 };
 const ItemText kMenuItemTexts[] = {
-    {ID_MENU_ADD_FILE, 30021},    {ID_MENU_ADD_FOLDER, 30022}, {ID_MENU_UP, 30023},
-    {ID_MENU_DOWN, 30024},        {ID_MENU_REMOVE, 30025},     {ID_MENU_CLEAR, 30026},
-    {ID_MENU_SELECT_ALL, 30027},  {ID_MENU_INVERT, 30028},     {ID_MENU_BURN, 30029},
-    {ID_MENU_BURN_ISO, 30047},    {ID_MENU_BURN_FOLDER, 30048}, {ID_MENU_LANGUAGE, 30030},
-    {ID_MENU_HELP, 30038},        {ID_MENU_FEEDBACK, 30041},   {wxID_PREFERENCES, CMainDialog::PREFERENCES_TEXT},
+    {ID_MENU_ADD_FILE, MainText::ADD_FILES},
+    {ID_MENU_ADD_FOLDER, MainText::ADD_FOLDER},
+    {ID_MENU_UP, MainText::MOVE_UP},
+    {ID_MENU_DOWN, MainText::MOVE_DOWN},
+    {ID_MENU_REMOVE, MainText::REMOVE},
+    {ID_MENU_CLEAR, MainText::REMOVE_ALL},
+    {ID_MENU_SELECT_ALL, MainText::SELECT_ALL},
+    {ID_MENU_INVERT, MainText::INVERT_SELECTION},
+    {ID_MENU_BURN, MainText::BURN},
+    {ID_MENU_BURN_ISO, MainText::BURN_IMAGE},
+    {ID_MENU_BURN_FOLDER, MainText::BURN_FOLDER},
+    {ID_MENU_LANGUAGE, MainText::LANGUAGE},
+    {ID_MENU_HELP, MainText::HELP},
+    {ID_MENU_FEEDBACK, MainText::FEEDBACK},
+    {wxID_PREFERENCES, CMainDialog::PREFERENCES_TEXT},
     {wxID_EXIT, CMainDialog::QUIT_TEXT},
 };
-const unsigned long kMenuTitles[] = {30049, 30042, 30043, 30044, 30038};
-const unsigned long kColumnHeaders[] = {30050, 30051, 30052, 30053, 30054};
+const unsigned long kMenuTitles[] = {MainText::FILE_MENU, MainText::EDIT, MainText::BURN_MENU, MainText::OPTIONS_MENU,
+                                     MainText::HELP};
 }  // namespace
 
 wxString CMainDialog::AboutItemText() {
@@ -36,12 +47,12 @@ wxString CMainDialog::AboutItemText() {
 }
 
 void CMainDialog::SetFontsFromIni(wxString languageName) {
-    m_staticPlayText->SetLabel(Text(30162));
-    m_staticMenu->SetLabel(Text(30017));
-    m_staticDvdName->SetLabel(Text(30011));
-    m_staticDst->SetLabel(Text(30010));
-    m_buttonMenuEdit->SetLabel(Text(30131));
-    m_buttonTemplate->SetLabel(Text(30132));
+    m_staticPlayText->SetLabel(Text(MainText::PREVIEW));
+    m_staticMenu->SetLabel(Text(MainText::MENU));
+    m_staticDvdName->SetLabel(Text(MainText::DVD_NAME));
+    m_staticDst->SetLabel(Text(MainText::DESTINATION));
+    m_buttonMenuEdit->SetLabel(Text(MainText::EDIT_MENU));
+    m_buttonTemplate->SetLabel(Text(MainText::TEMPLATES));
 
     // The last two destination entries are always the folder and image-file choices.
     wxArrayString entries = m_destinationEntries;
@@ -50,8 +61,8 @@ void CMainDialog::SetFontsFromIni(wxString languageName) {
         selected = m_comboDst->GetSelection();
         entries.RemoveAt(entries.size() - 2, 2);
     }
-    entries.Add(Text(30015));
-    entries.Add(Text(30016));
+    entries.Add(Text(MainText::FOLDER_ENTRY));
+    entries.Add(Text(MainText::IMAGE_ENTRY));
     m_destinationEntries = entries;
     m_comboDst->Clear();
     m_comboDst->Append(m_destinationEntries);
@@ -60,7 +71,7 @@ void CMainDialog::SetFontsFromIni(wxString languageName) {
     else
         m_comboDst->SetSelection(wxNOT_FOUND);
 
-    for (int column = 1; column <= 5; ++column) m_titleList->SetColumnText(column, Text(kColumnHeaders[column - 1]));
+    for (int column = 1; column <= 5; ++column) m_titleList->SetColumnText(column, Text(MainText::COLUMNS[column - 1]));
 
     for (size_t position = 0; position < sizeof kMenuTitles / sizeof kMenuTitles[0]; ++position)
         m_menuBar->SetMenuLabel(position, Text(kMenuTitles[position]));

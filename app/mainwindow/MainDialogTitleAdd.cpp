@@ -26,6 +26,7 @@
 #include "ListDataTile.h"
 #include "LogDialog.h"
 #include "MainDialogSkin.h"
+#include "MainDialogTexts.h"
 #include "MessageBox.h"
 
 const char* const CMainDialog::szFilter =
@@ -71,7 +72,8 @@ wxString CMainDialog::ChooseFolder() {
 }
 
 void CMainDialog::ShowTitleLimit(int notAdded) {
-    varn_ShowMessageBox(this, LangFormat(Text(30146), static_cast<long>(notAdded)), "Message", wxOK | wxCENTRE);
+    varn_ShowMessageBox(this, LangFormat(Text(MainText::NOT_ADDED), static_cast<long>(notAdded)), "Message",
+                        wxOK | wxCENTRE);
 }
 
 // The message list: one line per file that could not be added, under its own label.

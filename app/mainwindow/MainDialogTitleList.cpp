@@ -13,6 +13,7 @@
 #include "Language.h"
 #include "ListDataTile.h"
 #include "MainDialogSkin.h"
+#include "MainDialogTexts.h"
 #include "SettingWords.h"
 
 static wxString Text(unsigned long number) { return g_language ? g_language->GetString(number) : wxString(); }
@@ -22,8 +23,8 @@ void CMainDialog::RecreateList(int left, int top, int width, int height) {
                                      false, true, wxDefaultValidator, "treelistctrl");
     m_titleList->SetFont(SkinFont("Main", wxEmptyString, 80));
     m_titleList->AddColumn(wxEmptyString, 100, wxALIGN_LEFT, -1, true, false);
-    static const unsigned long headers[] = {30050, 30051, 30052, 30053, 30054};
-    for (unsigned long header : headers) m_titleList->AddColumn(Text(header), 100, wxALIGN_LEFT, -1, true, false);
+    for (unsigned long header : MainText::COLUMNS)
+        m_titleList->AddColumn(Text(header), 100, wxALIGN_LEFT, -1, true, false);
     m_listRoot = m_titleList->AddRoot(wxEmptyString, -1, -1, nullptr);
     for (int column = 0; column < 6; ++column) {
         m_titleList->SetColumnAlignment(column, wxALIGN_CENTER);
@@ -151,15 +152,15 @@ void CMainDialog::RightDown(wxMouseEvent& event) {
     const int height = SkinKey("ListCtrl_Height", 306);
     const int x = event.GetX(), y = event.GetY();
     if (0 < x && x < width && 0 < y && y < height) {
-        wxMenu menu(Text(30042));
-        menu.Append(ID_MENU_UP, Text(30023));
-        menu.Append(ID_MENU_DOWN, Text(30024));
+        wxMenu menu(Text(MainText::EDIT));
+        menu.Append(ID_MENU_UP, Text(MainText::MOVE_UP));
+        menu.Append(ID_MENU_DOWN, Text(MainText::MOVE_DOWN));
         menu.AppendSeparator();
-        menu.Append(ID_MENU_REMOVE, Text(30025));
-        menu.Append(ID_MENU_CLEAR, Text(30026));
+        menu.Append(ID_MENU_REMOVE, Text(MainText::REMOVE));
+        menu.Append(ID_MENU_CLEAR, Text(MainText::REMOVE_ALL));
         menu.AppendSeparator();
-        menu.Append(ID_MENU_SELECT_ALL, Text(30027));
-        menu.Append(ID_MENU_INVERT, Text(30028));
+        menu.Append(ID_MENU_SELECT_ALL, Text(MainText::SELECT_ALL));
+        menu.Append(ID_MENU_INVERT, Text(MainText::INVERT_SELECTION));
         PopupMenu(&menu);
     }
     event.Skip();
