@@ -3,37 +3,57 @@
 // audio clock still runs.
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "PlayerEngine.h"
 #include "PlayerSdl.h"
 
 namespace {
 
-// SDL 1.2 picks its drivers from the environment and its "dummy" drivers only
-// accept to start when named there, so the name is set around the start and the
-// previous value put back afterwards.
-class ScopedEnvironment {
+// SDL 1.2 picks its drivers from the environment, and its "dummy" drivers only accept to
+// start when named there. The environment's table is read without a lock by every thread
+// (the toolkit's main thread among them), and setenv or unsetenv may move that table and
+// free the old one under a reader. So the table is never changed once threads run: each
+// variable the player needs is an entry of our own, put into the table before main while
+// the process has one thread, and switched on and off in place by its first byte; off, it
+// reads as an empty entry that names nothing.
+class DriverSwitch {
 public:
-    ScopedEnvironment(const char* name, const char* value) : m_name(name) {
-        const char* old = getenv(name);
-        m_hadValue = old != nullptr;
-        if (old) m_oldValue = old;
-        setenv(name, value, 1);
+    DriverSwitch(char* entry, bool install) : m_entry(entry), m_first(entry[0]) {
+        m_installed = install && putenv(entry) == 0;
+        Set(false);
     }
-    ~ScopedEnvironment() {
-        if (m_hadValue)
-            setenv(m_name, m_oldValue.c_str(), 1);
-        else
-            unsetenv(m_name);
+    DriverSwitch(const DriverSwitch&) = delete;
+    DriverSwitch& operator=(const DriverSwitch&) = delete;
+
+    // One byte stored at once: a reader (the C library's getenv, on any thread) finds the
+    // whole entry or an empty one.
+    void Set(bool on) {
+        if (m_installed) __atomic_store_n(m_entry, on ? m_first : '\0', __ATOMIC_SEQ_CST);
     }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
-    const char* m_name;
-    bool m_hadValue = false;
-    std::string m_oldValue;
+    char* m_entry;
+    char m_first;
+    bool m_installed = false;
+};
+
+char g_videoDriverEntry[] = "SDL_VIDEODRIVER=dummy";
+char g_audioDriverEntry[] = "SDL_AUDIODRIVER=dummy";
+// The preview only ever draws offscreen, whatever video driver the environment names. A
+// sound driver the user named is kept, and then there is no silent fallback.
+DriverSwitch g_dummyVideo(g_videoDriverEntry, true);
+DriverSwitch g_dummyAudio(g_audioDriverEntry, getenv("SDL_AUDIODRIVER") == nullptr);
+
+// The driver is named while SDL starts it.
+class Switched {
+public:
+    explicit Switched(DriverSwitch& driver) : m_driver(driver) { m_driver.Set(true); }
+    ~Switched() { m_driver.Set(false); }
+    Switched(const Switched&) = delete;
+    Switched& operator=(const Switched&) = delete;
+
+private:
+    DriverSwitch& m_driver;
 };
 
 }  // namespace
@@ -42,7 +62,7 @@ int start_sdl_offscreen(int width, int height) {
     // No parachute: SDL must not take over the process's fatal signals.
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_NOPARACHUTE) < 0) return -1;
     {
-        ScopedEnvironment driver("SDL_VIDEODRIVER", "dummy");
+        Switched driver(g_dummyVideo);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return -1;
     }
     // Overlays are clipped against the video mode, so it has the preview's size.
@@ -68,7 +88,7 @@ int open_audio_device(VideoState* is, int sample_rate, int channels) {
     wanted.callback = sdl_audio_callback;
     wanted.userdata = is;
     if (SDL_OpenAudio(&wanted, nullptr) < 0) {
-        ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+        Switched driver(g_dummyAudio);
         SDL_AudioQuit();
         if (SDL_AudioInit("dummy") < 0 || SDL_OpenAudio(&wanted, nullptr) < 0) {
             fprintf(stderr, "SDL_OpenAudio: %s\n", SDL_GetError());

@@ -1,4 +1,9 @@
 // Every way a preview ends leaves no thread of the player behind.
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "player_session.h"
@@ -107,4 +112,36 @@ TEST(PlayerEndingEarly, AStopBeforeTheLoopStartsEndsItAtOnce) {
     EXPECT_EQ(avp_run(nullptr, nullptr), 1);
     avp_deinit();
     EXPECT_TRUE(WaitUntil([&] { return OwnThreadCount() == threadsBefore; }, 5));
+}
+
+// Other threads (the window's among them) read the process's environment without a lock,
+// and adding or removing a variable may move its table and free the old one under them.
+// A preview with sound, from its start to its end, leaves the table where it is and every
+// entry as it was (no driver left named for the programs we start). The table is a copy
+// of our own here, so any change shows as the C library putting a fresh one in its place.
+TEST(PlayerEnvironment, APreviewLeavesTheProcessEnvironmentAsItIs) {
+    TempDir dir;
+    const std::string file = dir.file("g.mp4");
+    ASSERT_TRUE(MakeColourClip(file, {"0xFF0000", "0x00FF00"}, 64, 48, true));
+    std::vector<char*> table;
+    std::vector<std::string> texts;
+    for (char** entry = environ; *entry; ++entry) {
+        table.push_back(*entry);
+        texts.emplace_back(*entry);
+    }
+    table.push_back(nullptr);
+    const std::vector<char*> entries = table;
+    char** const original = environ;
+    environ = table.data();
+    bool played = false;
+    {
+        PreviewRun run(file, 64, 48);
+        played = WaitUntil([] { return avp_get_cur_pos() > 0.5; });
+        run.Stop();
+    }
+    const bool sameTable = environ == table.data() && table == entries;
+    environ = original;
+    EXPECT_TRUE(played);
+    ASSERT_TRUE(sameTable) << "the preview changed the environment's table";
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], entries[i]);
 }
