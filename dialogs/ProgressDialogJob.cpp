@@ -17,6 +17,7 @@
 #include "MessageBox.h"
 #include "ProgressDialog.h"
 #include "RetryIgnoreCancelDialog.h"
+#include "TextWrap.h"
 #include "VarnGauge.h"
 #include "dvdSimpleProject.h"
 
@@ -167,9 +168,10 @@ void CProgressDialog::OnFail(const wxArrayString& reasons) {
 }
 
 void CProgressDialog::OnFail(const wxString& reason) {
-    // The reason, when known, says more than the bare failure; it may take more lines.
-    m_message->SetLabel(reason.empty() ? LangText(JOB_FAILED_TEXT) : reason);
-    m_message->Wrap(m_message->GetSize().x);
+    // The reason, when known, says more than the bare failure; it may take more lines
+    // (Chinese and Japanese ones too, which have no blanks to break at).
+    m_message->SetLabel(
+        WrapText(reason.empty() ? LangText(JOB_FAILED_TEXT) : reason, m_message->GetSize().x, m_message));
     m_running = false;
     m_timer->Stop();
     // A short pause, so the last step's texts can be read before the failure shows.

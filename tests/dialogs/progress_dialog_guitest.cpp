@@ -168,12 +168,17 @@ TEST_F(ProgressDialogTest, AFailedImageWriteEndsTheJobWithItsReasonAndNoQuestion
     wxString shown = dialog->MessageLabel()->GetLabel();
     shown.Replace("\n", " ");
     EXPECT_EQ(Text(CProgressDialog::IMAGE_WRITE_FAILED), shown);
-    // A longer reason is wrapped into the message lines' width.
-    dialog->OnFail(Text(CDVDGenerateThread::SIZE_UNKNOWN_TEXT));
-    Pump();
-    const wxStaticText* message = dialog->MessageLabel();
-    for (const wxString& line : wxSplit(message->GetLabel(), '\n'))
-        EXPECT_LE(message->GetTextExtent(line).x, message->GetSize().x) << line;
+    // A longer reason is wrapped into the message lines' width, also one in a script
+    // written without blanks.
+    for (const wxString& reason :
+         {Text(CDVDGenerateThread::SIZE_UNKNOWN_TEXT),
+          wxString::FromUTF8("无法测量DVD文件夹的大小，因此无法确定光盘是否有足够的空间，刻录没有开始。")}) {
+        dialog->OnFail(reason);
+        Pump();
+        const wxStaticText* message = dialog->MessageLabel();
+        for (const wxString& line : wxSplit(message->GetLabel(), '\n'))
+            EXPECT_LE(message->GetTextExtent(line).x, message->GetSize().x) << line;
+    }
 }
 
 TEST_F(ProgressDialogTest, ElapsedTimeAdvancesEveryFifthTickWithoutWrappingHours) {
