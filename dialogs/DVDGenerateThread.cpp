@@ -46,13 +46,27 @@ wxThread::ExitCode CDVDGenerateThread::Entry() {
     return 0;
 }
 
+// The build is made here, on the generation thread, from the thread's own copy of the job,
+// and ends with the job.
 void CDVDGenerateThread::RunJob() {
+    dvdSimpleProject build(m_job);
+    {
+        std::lock_guard<std::mutex> hold(m_buildLock);
+        m_build = &build;
+    }
+    RunBuild(build);
+    std::lock_guard<std::mutex> hold(m_buildLock);
+    m_build = nullptr;
+    build.DeleteAllVideo();
+}
+
+void CDVDGenerateThread::RunBuild(dvdSimpleProject& build) {
     const int destination = m_destination;
-    m_project->SetBurnPercent(destination == DEST_FOLDER ? 0 : BURN_SHARE_PERCENT);
+    build.SetBurnPercent(destination == DEST_FOLDER ? 0 : BURN_SHARE_PERCENT);
     m_burnStarted = 0;
-    if (m_project->Generate(m_dialog->Sink(), nullptr) != 0) {
+    if (build.Generate(m_dialog->Sink(), nullptr) != 0) {
         wxArrayString reasons;
-        for (const dvdSimpleProject::Failure& failure : m_project->FailureReasons()) {
+        for (const dvdSimpleProject::Failure& failure : build.FailureReasons()) {
             reasons.Add(wxString::FromUTF8(failure.what.c_str()));
             reasons.Add("    " + wxString::FromUTF8(failure.why.c_str()));
         }
@@ -65,7 +79,7 @@ void CDVDGenerateThread::RunJob() {
     }
     if (destination == DEST_DRIVE) {
         uint64_t bytes = 0;
-        const char* dvdFolder = m_project->DvdFolder().c_str();
+        const char* dvdFolder = m_job.dvdFolder.c_str();
         const int measured = Measure() ? Measure()(dvdFolder, &bytes) : AutoGetPathSize(dvdFolder, &bytes);
         if (measured != 0) {
             // A size of 0 would let any disc pass the check: without a size nothing is burnt.
@@ -73,8 +87,7 @@ void CDVDGenerateThread::RunJob() {
                 m_dialog->CallAfter([dialog = m_dialog] { dialog->OnFail(LangText(SIZE_UNKNOWN_TEXT)); });
             return;
         }
-        m_worker->SetJobSize(bytes);
-        if (WaitForDisc() != DISC_GO_ON) {
+        if (WaitForDisc(bytes) != DISC_GO_ON) {
             if (!m_stop) m_dialog->CallAfter([dialog = m_dialog] { dialog->OnFail(); });
             return;
         }
@@ -85,17 +98,20 @@ void CDVDGenerateThread::RunJob() {
     if (m_stop) return;
     if (destination == DEST_ISO_FILE && m_worker->Destination())
         CDVDCopyConfig::g_config.NoteImagePart(std::string(m_worker->Destination()) + ".part");
-    m_worker->StartBurnProcess(m_project->m_dvdName.c_str(), m_project->DvdFolder().c_str());
+    m_worker->StartBurnProcess(m_job.dvdName.c_str(), m_job.dvdFolder.c_str());
 }
 
-int CDVDGenerateThread::WaitForDisc() {
-    return m_questions.Ask([this] { m_dialog->WaitDialog(); }, DISC_GIVE_UP);
+int CDVDGenerateThread::WaitForDisc(uint64_t bytes) {
+    return m_questions.Ask([this, bytes] { m_dialog->WaitDialog(bytes); }, DISC_GIVE_UP);
 }
 
 void CDVDGenerateThread::StopThread() {
     m_stop = true;
     m_questions.Stop();
-    if (m_project) m_project->Abort();
+    {
+        std::lock_guard<std::mutex> hold(m_buildLock);
+        if (m_build) m_build->Abort();
+    }
     // The job may still start a burn until it has ended; wait for it first, then stop
     // whatever burn it started.
     Join();

@@ -1,6 +1,6 @@
 #pragma once
-// One build-and-burn job off the main thread: builds the DVD folder through the
-// project, then announces the finished folder, or waits until a fitting disc is in the
+// One build-and-burn job off the main thread: builds the DVD folder from the job it was
+// handed (a value of its own, see DvdJob.h), then announces the finished folder, or waits until a fitting disc is in the
 // drive and starts the burn, or starts the image write. Everything the user sees goes
 // to the progress dialog as posted events.
 //
@@ -9,9 +9,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include <wx/thread.h>
 
+#include "DvdJob.h"
 #include "QuestionLine.h"
 
 class CDVDCopyWorker;
@@ -39,8 +41,9 @@ public:
     CDVDGenerateThread(CProgressDialog* dialog, CDVDCopyWorker* worker);
     ~CDVDGenerateThread() override;
 
-    // Main thread: the project is read by the job until it ends.
-    void SetProject(dvdSimpleProject* project) { m_project = project; }
+    // Main thread, before Start: the job to build. The thread keeps its own copy; nothing
+    // the caller changes afterwards reaches it.
+    void SetJob(DvdJob job) { m_job = std::move(job); }
     // Creates and runs the system thread; false when it cannot be made. Once.
     bool Start();
     // Main thread. Stops the build (the running tool is killed), ends a running burn and
@@ -67,8 +70,10 @@ protected:
 
 private:
     void RunJob();
-    // Asks the main thread to wait for a fitting disc; gives up when the job is stopped.
-    int WaitForDisc();
+    void RunBuild(dvdSimpleProject& build);
+    // Asks for a disc that holds `bytes` and waits for the answer; gives up when the job
+    // is stopped.
+    int WaitForDisc(uint64_t bytes);
 
     QuestionLine m_questions;
     CProgressDialog* m_dialog;
@@ -79,5 +84,8 @@ private:
     std::atomic<bool> m_running{false};
     bool m_created = false;
     bool m_joined = false;
-    dvdSimpleProject* m_project = nullptr;
+    DvdJob m_job;  // written before Start, then read by the generation thread only
+    // The build running the job, while it runs: a stop aborts it from the main thread.
+    std::mutex m_buildLock;
+    dvdSimpleProject* m_build = nullptr;  // under m_buildLock
 };

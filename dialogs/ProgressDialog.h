@@ -8,7 +8,9 @@
 // generation thread reaches it through posted events and CallAfter. Its modal run always
 // ends with wxID_CANCEL; the window that opened it deletes it then. The destructor
 // removes the temporary work folders when [DVDConfig] deletetemp is "1".
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
@@ -59,8 +61,10 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
                 long style);
 
-    // Starts the job on the generation thread. Once, before ShowModal.
-    void SetProject(dvdSimpleProject* project);
+    // Starts the job on the generation thread: the thread gets the project's settings and
+    // titles as they are now (dvdSimpleProject::Job), by value; the project is not kept.
+    // Once, before ShowModal.
+    void SetProject(const dvdSimpleProject* project);
     // The main window's close request: while a job runs, asks whether to stop it and
     // stops it on Yes (true); false otherwise, and always false when nothing runs.
     bool ForceClose() override;
@@ -71,8 +75,9 @@ public:
     void SetCurrentTaskInfo(const wxString& text);
     void SetCurrentPos(int percent);
 
-    // Generation thread: asks the main thread to wait for a fitting disc.
-    void WaitDialog();
+    // Generation thread: asks the main thread to wait for a disc that holds `bytes` (the
+    // built folder's size; the main thread hands it to the disc worker).
+    void WaitDialog(uint64_t bytes);
     // The failed state, with the reason when one is known; main thread (the generation
     // thread gets here through CallAfter).
     void OnFail(const wxString& reason = wxString());
@@ -151,7 +156,9 @@ private:
     bool m_furtherDisc = false;
     int m_ticks = 0;
     std::unique_ptr<tSimpleGeSink<CProgressDialog>> m_sink;
-    dvdSimpleProject* m_project = nullptr;
+    // The job's disc name and DVD folder, for a further disc.
+    std::string m_dvdName;
+    std::string m_dvdFolder;
 
     wxDECLARE_CLASS(CProgressDialog);
     wxDECLARE_EVENT_TABLE();

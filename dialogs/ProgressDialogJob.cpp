@@ -21,11 +21,13 @@
 #include "VarnGauge.h"
 #include "dvdSimpleProject.h"
 
-void CProgressDialog::SetProject(dvdSimpleProject* project) {
-    m_project = project;
+void CProgressDialog::SetProject(const dvdSimpleProject* project) {
+    DvdJob job = project ? project->Job() : DvdJob();
+    m_dvdName = job.dvdName;
+    m_dvdFolder = job.dvdFolder;
     m_timer->Start(TIMER_MS);
     m_thread = new CDVDGenerateThread(this, m_worker);
-    m_thread->SetProject(project);
+    m_thread->SetJob(std::move(job));
     m_thread->Start();
 }
 
@@ -46,7 +48,12 @@ void CProgressDialog::SetCurrentPos(int percent) {
 
 QuestionLine& CProgressDialog::Questions() { return m_thread->Questions(); }
 
-void CProgressDialog::WaitDialog() { PostCusterEvent(this, EVT_WAIT_FOR_DISC, 0); }
+void CProgressDialog::WaitDialog(uint64_t bytes) {
+    wxCusterEvent event(wxEVT_COMMAND_CUSTEREVENT, EVT_WAIT_FOR_DISC);
+    event.SetInt(0);
+    event.SetExtraLong(static_cast<long>(bytes));
+    wxQueueEvent(this, event.Clone());
+}
 
 void CProgressDialog::OnProcMsgGenerateError(wxCusterEvent& event) {
     // A stopped job no longer waits for the answer; asking would only puzzle the user.
@@ -66,8 +73,10 @@ void CProgressDialog::OnProcMsgGenerateError(wxCusterEvent& event) {
     if (m_thread) m_thread->Questions().Answer(answer);
 }
 
-void CProgressDialog::OnProcMsgWaitDialog(wxCusterEvent&) {
+void CProgressDialog::OnProcMsgWaitDialog(wxCusterEvent& event) {
     if (!m_thread || StopRequested()) return;
+    // The built folder's size, measured by the job: the disc must hold it.
+    m_worker->SetJobSize(static_cast<uint64_t>(event.GetExtraLong()));
     const bool ready = m_worker->RefreshDVDDstAsyn(true, true) || m_worker->CreateWaitDialog(true, this);
     m_thread->Questions().Answer(ready ? CDVDGenerateThread::DISC_GO_ON : CDVDGenerateThread::DISC_GIVE_UP);
 }
@@ -148,8 +157,7 @@ void CProgressDialog::OnNextDisk(wxCommandEvent&) {
     Refresh();
     m_message->SetLabel(m_middlePhase);
     m_exit->SetLabel(LangText(STOP_TEXT));
-    const char* name = m_project ? m_project->m_dvdName.c_str() : "";
-    m_worker->StartBurnProcess(name, m_project ? m_project->DvdFolder().c_str() : "");
+    m_worker->StartBurnProcess(m_dvdName.c_str(), m_dvdFolder.c_str());
 }
 
 void CProgressDialog::OnFail(const wxArrayString& reasons) {

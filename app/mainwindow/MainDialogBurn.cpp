@@ -170,13 +170,13 @@ void CMainDialog::SetParameters() {
     m_project.SetDvdFolder(dvdFolder.c_str());
     m_project.SetTempFolder(CDVDCopyConfig::g_config.GetVidconvertDirectory().c_str());
     const wxString name = m_textDvdName->GetValue();
-    m_project.m_dvdName = Utf8(name.empty() ? wxString("My DVD") : name).c_str();
+    m_project.SetDvdName(Utf8(name.empty() ? wxString("My DVD") : name).c_str());
     m_project.DeleteAllVideo();
-    m_project.m_silenceFile = (app + "/Contents/Resources/MenuTpl/silence.ac3").c_str();
+    m_project.SetSilenceFile((app + "/Contents/Resources/MenuTpl/silence.ac3").c_str());
 
     const MenuChoices& menu = m_menuChoices;
     if (menu.templateChosen) {
-        m_project.m_hasMenu = true;
+        m_project.SetHasMenu(true);
         m_project.SetMenuTplPath(menu.templatePath.utf8_str());
         m_project.SetMenuMusic(menu.musicOn, menu.musicOn ? static_cast<const char*>(menu.musicPath.utf8_str()) : nullptr);
         m_project.SetMenuTitle(menu.titleText.empty() ? nullptr : static_cast<const char*>(menu.titleText.utf8_str()));
@@ -184,17 +184,17 @@ void CMainDialog::SetParameters() {
         m_project.SetMenuBackPictureCustom(
             menu.backgroundOn, menu.backgroundOn ? static_cast<const char*>(menu.backgroundPath.utf8_str()) : nullptr);
     } else {
-        m_project.m_hasMenu = false;
+        m_project.SetHasMenu(false);
     }
 
     // The interval the preferences show is the one built (an empty or unusable setting
     // shows as the field's lowest value).
-    m_project.m_chapterMinutes = NumberSetting("addchapter") == 1 ? ChapterMinutesStart(Setting("chapterminutes")) : 0;
-    m_project.m_skipMenu = NumberSetting("skipmenu") == 1;
-    m_project.m_videoFormat = Setting("videoformat") == "NTSC" ? NTSC : PAL;
+    m_project.SetChapterMinutes(NumberSetting("addchapter") == 1 ? ChapterMinutesStart(Setting("chapterminutes")) : 0);
+    m_project.SetSkipMenu(NumberSetting("skipmenu") == 1);
+    m_project.SetVideoFormat(Setting("videoformat") == "NTSC" ? NTSC : PAL);
     m_project.SetVideoQuality(static_cast<_VIDEO_QUALITY>(GetVideoQuality()));
-    m_project.m_menuSeconds =
-        NumberSetting("videominiature") == 1 ? static_cast<int>(NumberSetting("durationseconds")) : 0;
-    m_project.m_aspect = Setting("aspectration") == "4:3" ? 0 : 1;
-    m_project.m_capacityMB = m_singleLayer ? 4700 : 8500;
+    m_project.SetMenuSeconds(NumberSetting("videominiature") == 1 ? static_cast<int>(NumberSetting("durationseconds"))
+                                                                  : 0);
+    m_project.SetAspect(Setting("aspectration") == "4:3" ? 0 : 1);
+    m_project.SetCapacityMB(m_singleLayer ? 4700 : 8500);
 }

@@ -108,7 +108,7 @@ CMainDialog::CMainDialog(wxWindow* parent, wxWindowID id, const wxString& captio
 void CMainDialog::Init() {
     m_discWorker = new CDVDCopyWorker;
     m_discWorker->InitParam(this, "gui.out");
-    m_project.m_hasMenu = false;
+    m_project.SetHasMenu(false);
     m_project.SetMenuMusic(false, nullptr);
     m_project.SetMenuBackPictureCustom(false, nullptr);
     m_project.SetMenuFontCustom(false, 0xFFFFFF, 60);

@@ -168,13 +168,13 @@ inline double GenerateBuild(const std::vector<std::string>& sources, const std::
     project.SetTempFolder((work + "/temp").c_str());
     project.SetDvdFolder((work + "/dvd").c_str());
     project.SetCmdFolder((bundle + "/Contents/MacOS").c_str());
-    project.m_silenceFile = (bundle + "/Contents/Resources/MenuTpl/silence.ac3").c_str();
+    project.SetSilenceFile((bundle + "/Contents/Resources/MenuTpl/silence.ac3").c_str());
     project.SetVideoQuality(VIDEO_QUALITY_MEDIUM);
     project.SetBurnPercent(0);
-    project.m_videoFormat = PAL;
-    project.m_aspect = 1;
-    project.m_hasMenu = menu;
-    project.m_menuSeconds = 5;
+    project.SetVideoFormat(PAL);
+    project.SetAspect(1);
+    project.SetHasMenu(menu);
+    project.SetMenuSeconds(5);
     if (menu) {
         project.SetMenuTplPath((bundle + "/Contents/Resources/MenuTpl/menus/Aurora.menu").c_str());
         project.SetMenuTitle("Benchmark 2026");

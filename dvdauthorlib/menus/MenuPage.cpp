@@ -78,10 +78,10 @@ CGenProgress dvdSimpleProject::PageRecord(ParallelProgress* board, int page, int
 
 xmlnode_t* dvdSimpleProject::GenerateMenu(int page, int pages, const std::vector<TitleFile*>& titles,
                                           ParallelProgress* board) {
-    const PageFiles files = PageFilesFor(m_tempFolder.c_str(), page);
+    const PageFiles files = PageFilesFor(m_job.tempFolder.c_str(), page);
     NoteWorkFiles({files.vob, files.tmp, files.m2v, files.back, files.high, files.sel, files.spu, files.yuv});
     xmlnode pgc = xmlnode_new_tag("pgc");
-    if (m_skipMenu) xmlnode_insert_tag(pgc, "pre");
+    if (m_job.skipMenu) xmlnode_insert_tag(pgc, "pre");
     xmlnode spu = nullptr;
     xmlnode subpictures = NewSubpictureDescription(&spu);
     auto fail = [&]() -> xmlnode_t* {
@@ -101,7 +101,7 @@ xmlnode_t* dvdSimpleProject::GenerateMenu(int page, int pages, const std::vector
         const int count = std::min(first + perPage, static_cast<int>(titles.size())) - first;
         MenuPageLayout layout(m_menuTpl);
         CxImage& picture = layout.PagePicture();
-        encoder->Open(static_cast<int>(picture.GetWidth()), static_cast<int>(picture.GetHeight()), m_menuSeconds,
+        encoder->Open(static_cast<int>(picture.GetWidth()), static_cast<int>(picture.GetHeight()), m_job.menuSeconds,
                       MenuRate{m_frameRateNum, m_frameRateDen});
         const int lastName = layout.AddVideoButtons(titles, first, count, encoder, pgc, spu);
         layout.AddNavigationButtons(page, pages, lastName, pgc, spu);
@@ -121,7 +121,7 @@ xmlnode_t* dvdSimpleProject::GenerateMenu(int page, int pages, const std::vector
 
     AddToDeleteFile(files.yuv.c_str());
     CGenProgress encoderRecord = PageRecord(board, page, 0, 80);
-    if (!encoder->Generate(m_cmdFolder.c_str(), files.yuv.c_str(), files.m2v.c_str(), CGenProgress::progress,
+    if (!encoder->Generate(m_job.cmdFolder.c_str(), files.yuv.c_str(), files.m2v.c_str(), CGenProgress::progress,
                            &encoderRecord, &m_pageStop, titles)) {
         printf("Run in : GenerateMenu -- Start generate menu m2v failed.\n");
         NoteMenuPageFailure(page, ProjectText(TEXT_FAILED_WRITE, {wxString::FromUTF8(files.yuv.c_str())}));
@@ -136,16 +136,16 @@ xmlnode_t* dvdSimpleProject::GenerateMenu(int page, int pages, const std::vector
     auto* mplex = new VobMplex(CGenProgress::progress, &mplexRecord);
     KeepRunner(mplex);
     const bool mplexStarted =
-        mplex->Start(m_cmdFolder.c_str(), files.tmp.c_str(), files.m2v.c_str(), m_menuAudio.c_str(), MENU_MUX_RATE);
+        mplex->Start(m_job.cmdFolder.c_str(), files.tmp.c_str(), files.m2v.c_str(), m_menuAudio.c_str(), MENU_MUX_RATE);
     if (!FinishMenuTool(page, mplex, mplexStarted, "Start mplex menu vob error.", "mplex menu vob error.")) return fail();
     if (board) board->Report(page, 90);
 
     CGenProgress spumuxRecord = PageRecord(board, page, 900, 10);
     auto* spumux = new VobSpumux(CGenProgress::progress, &spumuxRecord);
     KeepRunner(spumux);
-    spumux->SetTelevisionStandard(m_videoFormat);
+    spumux->SetTelevisionStandard(m_job.videoFormat);
     const bool spumuxStarted =
-        spumux->Start(m_cmdFolder.c_str(), files.spu.c_str(), files.tmp.c_str(), files.vob.c_str());
+        spumux->Start(m_job.cmdFolder.c_str(), files.spu.c_str(), files.tmp.c_str(), files.vob.c_str());
     if (!FinishMenuTool(page, spumux, spumuxStarted, "Start vobSpumux failed.", "VobSpumux failed.")) return fail();
 
     AddToDeleteFile(files.vob.c_str());

@@ -43,9 +43,9 @@ int dvdSimpleProject::MenuPageWeight(int page, int pages) {
 xmlnode_t* dvdSimpleProject::GenerateMenus() {
     newTask(m_menusWeight, ProjectText(TEXT_TASK_MENUS).c_str());
     const int pages = GetFrames();
-    xmlnode menus = NewMenusElement(m_videoFormat);
+    xmlnode menus = NewMenusElement(m_job.videoFormat);
 
-    if (pages > 0 && m_hasMenu) {
+    if (pages > 0 && m_job.hasMenu) {
         std::vector<std::string> names;
         std::vector<int> weights;
         for (int d = 0; d < pages; ++d) {
@@ -93,7 +93,7 @@ std::vector<xmlnode_t*> dvdSimpleProject::MakeMenuPages(int pages, ParallelProgr
             if (board) board->Finish(page);
             return chain;
         },
-        pages, m_menuSeconds > 0 ? std::min(MOTION_PAGES_AT_ONCE, ParallelJobs::SlotsForMachine())
+        pages, m_job.menuSeconds > 0 ? std::min(MOTION_PAGES_AT_ONCE, ParallelJobs::SlotsForMachine())
                                  : ParallelJobs::SlotsForMachine());
     return run.Take();
 }
@@ -101,7 +101,7 @@ std::vector<xmlnode_t*> dvdSimpleProject::MakeMenuPages(int pages, ParallelProgr
 void dvdSimpleProject::StartEarlyMenus() {
     CancelEarlyMenus();
     const int pages = GetFrames();
-    if (!m_hasMenu || m_menuSeconds <= 0 || pages <= 0) return;
+    if (!m_job.hasMenu || m_job.menuSeconds <= 0 || pages <= 0) return;
     PrepareTitlesForBuild();
     PrepareMenuAudio();
     m_earlyTitles = m_titles;
@@ -130,15 +130,15 @@ void dvdSimpleProject::CancelEarlyMenus() {
 // shorter music (and the shipped silence) is repeated until the picture ends, so that
 // when the page starts again both start together and the picture never stands still.
 void dvdSimpleProject::PrepareMenuAudio() {
-    m_menuAudio = m_silenceFile.c_str();
+    m_menuAudio = m_job.silenceFile.c_str();
     wxString music;
-    if (m_menuMusicOn && !m_menuMusicPath.empty() && create_menu_music(m_menuMusicPath.c_str(), music))
+    if (m_job.menuMusicOn && !m_job.menuMusicPath.empty() && create_menu_music(m_job.menuMusicPath.c_str(), music))
         m_menuAudio = music.utf8_string();
-    if (m_menuSeconds <= 0) return;
-    const std::string fitted = std::string(m_tempFolder.c_str()) + "/menu.ac3";
+    if (m_job.menuSeconds <= 0) return;
+    const std::string fitted = std::string(m_job.tempFolder.c_str()) + "/menu.ac3";
     NoteWorkFiles({fitted});
     // The picture shows one frame more than its seconds.
-    const double pictureSeconds = m_menuSeconds + static_cast<double>(m_frameRateDen) / m_frameRateNum;
+    const double pictureSeconds = m_job.menuSeconds + static_cast<double>(m_frameRateDen) / m_frameRateNum;
     if (WriteAc3OfLength(m_menuAudio, fitted, pictureSeconds))
         m_menuAudio = fitted;
     else
@@ -147,33 +147,33 @@ void dvdSimpleProject::PrepareMenuAudio() {
 
 int dvdSimpleProject::LoadMenu_selfdef() {
     SELFDEF_MENU_STYLE style;
-    if (m_customFont) {
+    if (m_job.customFont) {
         style.customFont = true;
-        style.fontSize = m_fontSize;
-        style.fontColour = m_fontColour;
+        style.fontSize = m_job.fontSize;
+        style.fontColour = m_job.fontColour;
     }
-    if (m_customBackground) {
+    if (m_job.customBackground) {
         style.customBackground = true;
         // A path that does not fit is refused rather than cut to another file's name.
-        if (std::strlen(m_backgroundPath.c_str()) >= sizeof style.backgroundPath) {
+        if (std::strlen(m_job.backgroundPath.c_str()) >= sizeof style.backgroundPath) {
             printf("run in : LoadMenu_selfdef -- Background picture path is too long.\n");
             style.customBackground = false;
         } else {
-            std::strcpy(style.backgroundPath, m_backgroundPath.c_str());
+            std::strcpy(style.backgroundPath, m_job.backgroundPath.c_str());
         }
     }
-    return m_menuTpl.LoadMenu(m_menuTplPath.c_str(), "", m_videoFormat, true, &style, false) ? 0 : -1;
+    return m_menuTpl.LoadMenu(m_job.menuTplPath.c_str(), "", m_job.videoFormat, true, &style, false) ? 0 : -1;
 }
 
 // The music goes into the temporary folder: the template folder may be read-only and is
 // shared by every build.
 bool dvdSimpleProject::create_menu_music(const char* music, wxString& out) {
-    const std::string target = std::string(m_tempFolder.c_str()) + "/menu.ac3";
+    const std::string target = std::string(m_job.tempFolder.c_str()) + "/menu.ac3";
     NoteWorkFiles({target});
     char command[1024];
     const int length = snprintf(command, sizeof command,
                                 "\"%s/vidconvert\" -ss \"%s\" -y -i \"%s\" -f ac3 -ac 2 -r 25 -ar 48000 \"%s\" -@",
-                                EscapeInsideQuotes(m_cmdFolder.c_str()).c_str(), "00:00:00", EscapeInsideQuotes(music ? music : "").c_str(),
+                                EscapeInsideQuotes(m_job.cmdFolder.c_str()).c_str(), "00:00:00", EscapeInsideQuotes(music ? music : "").c_str(),
                                 EscapeInsideQuotes(target).c_str());
     out = wxString::FromUTF8(target.c_str());
     if (length < 0 || length >= static_cast<int>(sizeof command)) {

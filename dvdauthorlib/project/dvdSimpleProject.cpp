@@ -14,37 +14,11 @@
 #include <wx/filename.h>
 
 #include "CxImage.h"
+#include "FolderPath.h"
 #include "TitleFileTexts.h"
 #include "dvdAuthorHelpBaseClass.h"
 
 namespace {
-
-const size_t MAX_FOLDER_LENGTH = 1023;
-
-std::string WithoutTrailingSlash(const char* folder) {
-    std::string s(folder ? folder : "");
-    if (s.size() > 1 && s.back() == '/') s.pop_back();
-    return s;
-}
-
-bool FolderExists(const std::string& folder) {
-    struct stat st;
-    return !folder.empty() && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool SetExistingFolder(mstring& target, const char* folder, const char* step) {
-    const std::string f = WithoutTrailingSlash(folder);
-    if (f.size() > MAX_FOLDER_LENGTH) {
-        printf("run in : %s -- Directory path is too long.\n", step);
-        return false;
-    }
-    if (!FolderExists(f)) {
-        printf("run in : %s -- Directory is not exist.\n", step);
-        return false;
-    }
-    target = f.c_str();
-    return true;
-}
 
 // Plain files of `folder` (not recursive) whose names match `pattern`.
 std::vector<std::string> MatchingFiles(const std::string& folder, const char* pattern) {
@@ -78,44 +52,41 @@ dvdSimpleProject::~dvdSimpleProject() {
     clearHelper();
 }
 
-bool dvdSimpleProject::SetDvdFolder(const char* folder) { return SetExistingFolder(m_dvdFolder, folder, "SetDvdFolder"); }
-
-bool dvdSimpleProject::SetTempFolder(const char* folder) {
-    return SetExistingFolder(m_tempFolder, folder, "SetTempFolder");
+dvdSimpleProject::dvdSimpleProject(const DvdJob& job) : m_job(job) {
+    m_job.titles.clear();
+    m_menuTpl.SetTitleText(m_job.menuTitle.c_str());
+    SetBurnPercent(m_job.burnPercent);
+    for (const JobTitle& title : job.titles) m_titles.push_back(title.NewTitleFile());
 }
 
-void dvdSimpleProject::SetCmdFolder(const char* folder) { m_cmdFolder = WithoutTrailingSlash(folder).c_str(); }
-
-void dvdSimpleProject::SetVideoQuality(_VIDEO_QUALITY quality) {
-    switch (quality) {
-    case VIDEO_QUALITY_MEDIUM: m_videoBitRate = 0x600000; break;
-    case VIDEO_QUALITY_LOW: m_videoBitRate = 0x300000; break;
-    default: m_videoBitRate = 0xA00000; break;
-    }
+DvdJob dvdSimpleProject::Job() const {
+    DvdJob job = m_job;
+    job.titles.clear();
+    for (const TitleFile* title : m_titles) job.titles.push_back(JobTitle::Of(*title));
+    return job;
 }
 
-void dvdSimpleProject::SetMenuTplPath(const char* path) { m_menuTplPath = (path && *path) ? path : nullptr; }
+bool dvdSimpleProject::SetDvdFolder(const char* folder) { return m_job.SetDvdFolder(folder); }
+bool dvdSimpleProject::SetTempFolder(const char* folder) { return m_job.SetTempFolder(folder); }
+void dvdSimpleProject::SetCmdFolder(const char* folder) { m_job.SetCmdFolder(folder); }
+void dvdSimpleProject::SetVideoQuality(_VIDEO_QUALITY quality) { m_job.SetVideoQuality(quality); }
+void dvdSimpleProject::SetMenuTplPath(const char* path) { m_job.SetMenuTplPath(path); }
 
-void dvdSimpleProject::SetMenuTitle(const char* text) { m_menuTpl.SetTitleText(text ? text : ""); }
-
-void dvdSimpleProject::SetMenuMusic(bool on, const char* path) {
-    m_menuMusicOn = on;
-    m_menuMusicPath = path;
+void dvdSimpleProject::SetMenuTitle(const char* text) {
+    m_job.menuTitle = text ? text : "";
+    m_menuTpl.SetTitleText(m_job.menuTitle.c_str());
 }
 
+void dvdSimpleProject::SetMenuMusic(bool on, const char* path) { m_job.SetMenuMusic(on, path); }
 void dvdSimpleProject::SetMenuFontCustom(bool on, unsigned long colour, int size) {
-    m_customFont = on;
-    m_fontSize = on ? size : 0;
-    m_fontColour = on ? static_cast<uint32_t>(colour) : 0;
+    m_job.SetMenuFontCustom(on, colour, size);
 }
-
 void dvdSimpleProject::SetMenuBackPictureCustom(bool on, const char* path) {
-    m_customBackground = on;
-    m_backgroundPath = (on && path) ? path : nullptr;
+    m_job.SetMenuBackPictureCustom(on, path);
 }
 
 void dvdSimpleProject::SetBurnPercent(int percent) {
-    m_burnPercent = percent;
+    m_job.burnPercent = percent;
     m_menusWeight = (500 - 5 * percent) / 70;
     m_conversionWeight = (4500 - 45 * percent) / 70;
     m_authoringWeight = (2000 - 20 * percent) / 70;
@@ -243,7 +214,7 @@ void dvdSimpleProject::ResetBuildState(IdvdGenerateSink* sink) {
     clearHelper();
     std::free(m_deleteList);
     m_deleteList = nullptr;
-    const bool ntsc = m_videoFormat == NTSC;
+    const bool ntsc = m_job.videoFormat == NTSC;
     m_frameRateNum = ntsc ? 30000 : 25;
     m_frameRateDen = ntsc ? 1001 : 1;
     m_abort = 0;

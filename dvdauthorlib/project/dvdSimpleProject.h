@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DvdJob.h"
 #include "GenProgress.h"
 #include "IdvdGenerateSink.h"
 #include "MenuTpl.h"
@@ -27,9 +28,6 @@ class ParallelProgress;
 class dvdAuthorHelpBaseClass;
 class wxImage;
 struct xmlnode_t;
-
-// 1 High, 2 Medium, 3 Low.
-enum _VIDEO_QUALITY : int { VIDEO_QUALITY_HIGH = 1, VIDEO_QUALITY_MEDIUM = 2, VIDEO_QUALITY_LOW = 3 };
 
 // Why a file could not be opened as a title.
 enum class TitleRefusal {
@@ -54,6 +52,8 @@ public:
     };
 
     dvdSimpleProject();
+    // A project holding the job's settings and a title of its own for each of the job's.
+    explicit dvdSimpleProject(const DvdJob& job);
     // Frees its texts and the preview page. Titles still listed are not released (see
     // DeleteAllVideo).
     ~dvdSimpleProject();
@@ -76,6 +76,18 @@ public:
     void SetMenuFontCustom(bool on, unsigned long colour, int size);
     void SetMenuBackPictureCustom(bool on, const char* path);
     void SetBurnPercent(int percent);
+    void SetCapacityMB(int megabytes) { m_job.capacityMB = megabytes; }
+    void SetVideoFormat(VideoFormat format) { m_job.videoFormat = format; }
+    void SetHasMenu(bool on) { m_job.hasMenu = on; }
+    void SetSkipMenu(bool on) { m_job.skipMenu = on; }
+    void SetMenuSeconds(int seconds) { m_job.menuSeconds = seconds; }
+    void SetChapterMinutes(int minutes) { m_job.chapterMinutes = minutes; }
+    void SetAspect(unsigned aspect) { m_job.aspect = aspect; }
+    void SetDvdName(const char* name) { m_job.dvdName = name ? name : ""; }
+    void SetSilenceFile(const char* path) { m_job.silenceFile = path ? path : ""; }
+    // The settings and a copy of every title as they are now: what a build of this
+    // project builds from.
+    DvdJob Job() const;
 
     // --- titles ---------------------------------------------------------------------------
     // A new title with one reference for the caller, or null, with the reason in *why
@@ -151,7 +163,7 @@ public:
 
     // Builds the DVD folder on the calling thread (the generation thread): 0, or -1 no
     // titles, -18 title stage failed or stopped, -17 menu stage failed or stopped (also
-    // at once, before any conversion, when a menu was chosen (`m_hasMenu`) and its
+    // at once, before any conversion, when a menu was chosen (`hasMenu`) and its
     // template cannot be loaded or has no video buttons, or the user's own background
     // picture cannot be read), -20
     // script, free space, dvdauthor or DVD folder failure, -23 stopped although dvdauthor
@@ -184,24 +196,13 @@ public:
     void clearHelper();
     static char* strupr(char* text);
 
-    // --- settings written directly by the main window ---------------------------------------
-    int m_capacityMB = 4700;        // 4700 single layer, 8500 dual layer
-    VideoFormat m_videoFormat = PAL;
-    bool m_hasMenu = false;
-    bool m_skipMenu = false;
-    int m_menuSeconds = 5;          // motion-menu length; 0: still menus
-    int m_chapterMinutes = 0;       // 0 or less: no chapter marks
-    unsigned m_aspect = 0;          // 0 for 4:3, 1 for 16:9
-    mstring m_dvdName;
-    mstring m_silenceFile;          // the path as it is: nothing escaped
-
     // --- read by the pipeline stages ------------------------------------------------------
-    const mstring& DvdFolder() const { return m_dvdFolder; }
-    const mstring& TempFolder() const { return m_tempFolder; }
-    const mstring& CmdFolder() const { return m_cmdFolder; }
+    const std::string& DvdFolder() const { return m_job.dvdFolder; }
+    const std::string& TempFolder() const { return m_job.tempFolder; }
+    const std::string& CmdFolder() const { return m_job.cmdFolder; }
     const std::vector<TitleFile*>& Titles() const { return m_titles; }
     const std::vector<int>& SkippedTitles() const { return m_skipped; }
-    int VideoBitRate() const { return m_videoBitRate; }
+    int VideoBitRate() const { return m_job.videoBitRate; }
     const std::atomic<int>* AbortWord() const { return &m_abort; }
     CMenuTpl& MenuTemplate() { return m_menuTpl; }
 
@@ -270,16 +271,12 @@ protected:
     // Tests put their own here.
     int (*m_measureFreeSpace)(const char* path, uint64_t* freeBytes) = nullptr;
 
+    DvdJob m_job;  // the settings; its title list stays empty (the titles are m_titles)
     CMenuTpl m_menuTpl;
     CxImage* m_previewPage = nullptr;  // owned
-    mstring m_menuTplPath;
     std::vector<int> m_skipped;
     std::vector<TitleFile*> m_titles;
     std::vector<dvdAuthorHelpBaseClass*> m_runners;
-    mstring m_dvdFolder;
-    mstring m_tempFolder;
-    mstring m_cmdFolder;
-    int m_videoBitRate = 9000;
     int m_frameRateNum = 25;
     int m_frameRateDen = 1;
     std::atomic<int> m_abort{0};      // the user's stop
@@ -296,8 +293,6 @@ protected:
     std::vector<std::string> m_workFiles;  // every file the build wrote into the temporary folder
     std::vector<Failure> m_failures;       // under m_buildLock
     bool m_jumppad = true;
-    bool m_menuMusicOn = false;
-    mstring m_menuMusicPath;
     IdvdGenerateSink* m_sink = nullptr;
 
     // progress state
@@ -310,14 +305,8 @@ protected:
 
     int m_qmin = 1;
     int m_qmax = 31;
-    int m_burnPercent = 30;
     int m_menusWeight = 5;
     int m_conversionWeight = 45;
     int m_authoringWeight = 20;
-    bool m_customFont = false;
-    int m_fontSize = 0;
-    uint32_t m_fontColour = 0;
-    bool m_customBackground = false;
-    mstring m_backgroundPath;
     std::vector<TitleVideoAudioFile*> m_parts;
 };

@@ -24,7 +24,7 @@ bool dvdSimpleProject::GenerateTitlesCompress() {
         video += length;
     }
     const int64_t all = static_cast<int64_t>(WorkFilesSize());
-    const int64_t budget = static_cast<int64_t>(m_capacityMB) * 1000000 - all - RESERVED_BYTES;
+    const int64_t budget = static_cast<int64_t>(m_job.capacityMB) * 1000000 - all - RESERVED_BYTES;
     if (budget > 0) return true;
     // Even without any video the other files would not fit: no factor can help.
     if (budget + video <= 0) {
@@ -53,7 +53,7 @@ bool dvdSimpleProject::GenerateTitlesCompress() {
         CGenProgress record = ProgressRecord(0, 100);
         auto* requantiser = new M2VRequantiser(CGenProgress::progress, &record);
         KeepRunner(requantiser);
-        if (!requantiser->Start(m_cmdFolder.c_str(), temp.c_str(), m2v.c_str(), factor, size)) {
+        if (!requantiser->Start(m_job.cmdFolder.c_str(), temp.c_str(), m2v.c_str(), factor, size)) {
             printf("run in : GenerateTitlesCompress -- M2VRequantiser start error\n");
             rename(temp.c_str(), m2v.c_str());
             return false;

@@ -25,7 +25,7 @@ const uint64_t MIB = 1048576;
 }  // namespace
 
 int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
-    const bool menuLoaded = m_hasMenu && LoadMenu_selfdef() == 0;
+    const bool menuLoaded = m_job.hasMenu && LoadMenu_selfdef() == 0;
     ResetBuildState(sink);
     if (m_titles.empty()) return -1;
     // A failed or stopped build must not leave its work files filling the disk either.
@@ -37,14 +37,14 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
     m_jumppad = UseJumppad(static_cast<int>(m_titles.size()), GetTotalTitlesDurationInSecond());
     // The folder of an earlier build goes now, so that a build failing or stopped on the
     // way cannot leave it looking like its own result.
-    DeleteDvdFiles(m_dvdFolder.c_str());
+    DeleteDvdFiles(m_job.dvdFolder.c_str());
 
     // The user chose a menu: a disc without it is not what was asked for, and finding out
     // only after the titles were converted would waste the whole conversion.
-    if (m_hasMenu && (!menuLoaded || m_menuTpl.GetVideoButtonCount() <= 0)) {
+    if (m_job.hasMenu && (!menuLoaded || m_menuTpl.GetVideoButtonCount() <= 0)) {
         printf("run in : Generate -- The menu template \"%s\" cannot be loaded or has no video buttons.\n",
-               m_menuTplPath.c_str());
-        NoteFailure(ProjectText(TEXT_FAILED_TEMPLATE, {wxString::FromUTF8(m_menuTplPath.c_str())}),
+               m_job.menuTplPath.c_str());
+        NoteFailure(ProjectText(TEXT_FAILED_TEMPLATE, {wxString::FromUTF8(m_job.menuTplPath.c_str())}),
                     !m_menuTpl.Problem().empty() ? m_menuTpl.Problem()
                     : menuLoaded                 ? std::string("it has no video buttons")
                                                  : std::string("it cannot be loaded"));
@@ -53,22 +53,22 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
 
     // The user's own background is what the menu was chosen for: a page without it is
     // not the menu asked for.
-    if (m_hasMenu && m_customBackground && !m_menuTpl.BackgroundLoaded()) {
-        NoteFailure(ProjectText(TEXT_FAILED_BACKGROUND, {wxString::FromUTF8(m_backgroundPath.c_str())}),
+    if (m_job.hasMenu && m_job.customBackground && !m_menuTpl.BackgroundLoaded()) {
+        NoteFailure(ProjectText(TEXT_FAILED_BACKGROUND, {wxString::FromUTF8(m_job.backgroundPath.c_str())}),
                     m_menuTpl.Problem());
         return -17;
     }
 
     xmlnode root = NewAuthorScript(m_jumppad);
     // Motion-menu pages need only the source files: they are made while the titles convert.
-    if (m_hasMenu) StartEarlyMenus();
+    if (m_job.hasMenu) StartEarlyMenus();
     xmlnode titles = GenerateTitles();
     if (!titles) {
         CancelEarlyMenus();
         xmlnode_free(root);
         return -18;
     }
-    AppendTitleset(root, titles, m_hasMenu);
+    AppendTitleset(root, titles, m_job.hasMenu);
     xmlnode_free(titles);
 
     xmlnode menus = GenerateMenus();
@@ -76,10 +76,10 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
         xmlnode_free(root);
         return -17;
     }
-    AppendVmgm(root, menus, m_skipMenu);
+    AppendVmgm(root, menus, m_job.skipMenu);
     xmlnode_free(menus);
 
-    const std::string scriptPath = std::string(m_tempFolder.c_str()) + "/author.xml";
+    const std::string scriptPath = std::string(m_job.tempFolder.c_str()) + "/author.xml";
     NoteWorkFiles({scriptPath});
     errno = 0;
     const int written = xmlnode_write_file(root, scriptPath.c_str(), true);
@@ -100,8 +100,8 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
     if (authored != 0) return authored;
 
     DeleteToDeleteFile();
-    if (!IsFolder(m_dvdFolder.c_str())) {
-        NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {wxString::FromUTF8(m_dvdFolder.c_str())}),
+    if (!IsFolder(m_job.dvdFolder.c_str())) {
+        NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {wxString::FromUTF8(m_job.dvdFolder.c_str())}),
                     "the folder is gone");
         return -20;
     }
@@ -115,16 +115,16 @@ int dvdSimpleProject::AuthorDvdFolder(const char* scriptPath) {
     CGenProgress record = ProgressRecord(0, 100);
     auto* author = new dvdAuthor(CGenProgress::progress, &record, 0);
     KeepRunner(author);
-    author->SetTelevisionStandard(m_videoFormat);
-    DeleteDvdFiles(m_dvdFolder.c_str());
+    author->SetTelevisionStandard(m_job.videoFormat);
+    DeleteDvdFiles(m_job.dvdFolder.c_str());
     if (!EnsureFreeSpace()) {
-        NoteFailure(ProjectText(TEXT_FAILED_NO_SPACE, {wxString::FromUTF8(m_dvdFolder.c_str())}),
+        NoteFailure(ProjectText(TEXT_FAILED_NO_SPACE, {wxString::FromUTF8(m_job.dvdFolder.c_str())}),
                     std::strerror(ENOSPC));
         return -20;
     }
 
     int result = 0;
-    const bool started = author->Start(m_cmdFolder.c_str(), m_dvdFolder.c_str(), scriptPath);
+    const bool started = author->Start(m_job.cmdFolder.c_str(), m_job.dvdFolder.c_str(), scriptPath);
     if (!started) {
         result = -20;
     } else {
@@ -135,10 +135,10 @@ int dvdSimpleProject::AuthorDvdFolder(const char* scriptPath) {
             result = -23;
     }
     if (result == -20 && !IsAborted())
-        NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {wxString::FromUTF8(m_dvdFolder.c_str())}),
+        NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {wxString::FromUTF8(m_job.dvdFolder.c_str())}),
                     ToolFailure(author, started));
     // Whatever dvdauthor wrote before it failed or was stopped is not a DVD.
-    if (result != 0) DeleteDvdFiles(m_dvdFolder.c_str());
+    if (result != 0) DeleteDvdFiles(m_job.dvdFolder.c_str());
     return result;
 }
 
@@ -148,12 +148,12 @@ bool dvdSimpleProject::EnsureFreeSpace() {
     const uint64_t needed = WorkFilesSize();
     for (;;) {
         uint64_t freeBytes = 0;
-        const int measured = m_measureFreeSpace ? m_measureFreeSpace(m_dvdFolder.c_str(), &freeBytes)
-                                                : AutoFreeSpaceByPath(m_dvdFolder.c_str(), &freeBytes);
+        const int measured = m_measureFreeSpace ? m_measureFreeSpace(m_job.dvdFolder.c_str(), &freeBytes)
+                                                : AutoFreeSpaceByPath(m_job.dvdFolder.c_str(), &freeBytes);
         if (measured != 0 || needed <= freeBytes) return true;
         const int mib = static_cast<int>(static_cast<uint32_t>(needed / MIB));
         const std::string question =
-            ProjectText(TEXT_ASK_NO_SPACE, {wxString::FromUTF8(m_dvdFolder.c_str()), wxString::Format("%d", mib)});
+            ProjectText(TEXT_ASK_NO_SPACE, {wxString::FromUTF8(m_job.dvdFolder.c_str()), wxString::Format("%d", mib)});
         if (!m_sink || m_sink->ShowMsgBoxYesNo(question.c_str()) != SINK_ANSWER_YES) return false;
     }
 }

@@ -18,9 +18,9 @@ const unsigned MUX_RATE = 25000;
 xmlnode_t* dvdSimpleProject::GenerateTitlesXML() {
     xmlnode titles = xmlnode_new_tag("titles");
     xmlnode video = xmlnode_insert_tag(titles, "video");
-    xmlnode_put_attrib(video, "format", m_videoFormat == NTSC ? "ntsc" : "pal");
+    xmlnode_put_attrib(video, "format", m_job.videoFormat == NTSC ? "ntsc" : "pal");
     // dvdauthor refuses the widescreen setting on 4:3 video.
-    if (m_aspect == 1) xmlnode_put_attrib(video, "widescreen", "nopanscan");
+    if (m_job.aspect == 1) xmlnode_put_attrib(video, "widescreen", "nopanscan");
 
     if (!MultiplexParts()) {
         xmlnode_free(titles);
@@ -60,7 +60,7 @@ xmlnode_t* dvdSimpleProject::GenerateTitlesXML() {
         xmlnode_insert_tag_node(titles, chains[j]);
         xmlnode_free(chains[j]);
     }
-    xmlnode_put_attrib(video, "aspect", m_aspect == 1 ? "16:9" : "4:3");
+    xmlnode_put_attrib(video, "aspect", m_job.aspect == 1 ? "16:9" : "4:3");
 
     for (size_t n = 0; n < m_skipped.size(); ++n) {
         const int position = m_skipped[n] - static_cast<int>(n);
@@ -84,7 +84,7 @@ dvdSimpleProject::StepResult dvdSimpleProject::MultiplexPart(TitleVideoAudioFile
     const TitleFile* title = part->titlePosition >= 0 && part->titlePosition < static_cast<int>(m_titles.size())
                                  ? m_titles[part->titlePosition]
                                  : nullptr;
-    const bool started = mplex->Start(m_cmdFolder.c_str(), part->vobFilePath.c_str(), part->m2vPath.c_str(),
+    const bool started = mplex->Start(m_job.cmdFolder.c_str(), part->vobFilePath.c_str(), part->m2vPath.c_str(),
                                       part->ac3Path.c_str(), MUX_RATE);
     if (started) mplex->WaitEnd(&m_titleStop);
     if (IsAborted()) return STEP_ABORTED;
@@ -152,14 +152,14 @@ bool dvdSimpleProject::MultiplexParts() {
 xmlnode_t* dvdSimpleProject::GenerateTitleVob(int index) {
     TitleVideoAudioFile* part = m_parts[index];
     xmlnode pgc = xmlnode_new_tag("pgc");
-    if (m_skipMenu) xmlnode_insert_tag_with_data(pgc, "pre", "g2 = 1;");
+    if (m_job.skipMenu) xmlnode_insert_tag_with_data(pgc, "pre", "g2 = 1;");
     AddTitleVobElement(pgc, part->vobFilePath.c_str(), part->chapters.c_str());
     return pgc;
 }
 
 xmlnode_t* dvdSimpleProject::GenerateTitleVob_Sub(int index, int& next) {
     xmlnode pgc = xmlnode_new_tag("pgc");
-    if (m_skipMenu) xmlnode_insert_tag_with_data(pgc, "pre", "g2 = 1;");
+    if (m_job.skipMenu) xmlnode_insert_tag_with_data(pgc, "pre", "g2 = 1;");
     int i = index;
     do {
         TitleVideoAudioFile* part = m_parts[i];

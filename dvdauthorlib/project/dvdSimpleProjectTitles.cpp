@@ -42,7 +42,7 @@ xmlnode_t* dvdSimpleProject::GenerateTitles() {
 void dvdSimpleProject::PrepareTitlesForBuild() {
     for (TitleFile* title : m_titles) {
         title->enabled = true;  // a title skipped in an earlier build is tried again
-        SetChapterDurationInTitle(title, m_chapterMinutes);
+        SetChapterDurationInTitle(title, m_job.chapterMinutes);
     }
 }
 
@@ -217,14 +217,14 @@ dvdSimpleProject::TitleVideoAudioFile* dvdSimpleProject::AddPart(int position, i
     }
     if (title->info.audio_count > 0) {
         part->ac3Path = ac3.c_str();
-    } else if (WriteAc3OfLength(m_silenceFile.c_str(), ac3, partSeconds)) {
+    } else if (WriteAc3OfLength(m_job.silenceFile.c_str(), ac3, partSeconds)) {
         // A clip without sound is silent for as long as its picture lasts.
         part->ac3Path = ac3.c_str();
     } else {
         // Its length unknown: the shipped silence, shorter than the picture, still gives
         // the title the sound track every title has.
         part->sharedSilence = true;
-        part->ac3Path = m_silenceFile.c_str();
+        part->ac3Path = m_job.silenceFile.c_str();
     }
     // Marks are written for a whole number of minutes: the part's own length decides which
     // of them still start a chapter worth the name.
@@ -241,13 +241,13 @@ void dvdSimpleProject::NoteConversionFailure(const TitleFile* title, const Media
 }
 
 bool dvdSimpleProject::GenerateTitleM2vAc3File(int position, TitleFile* title) {
-    const PartNames names = NamesFor(m_tempFolder.c_str(), position, -1);
+    const PartNames names = NamesFor(m_job.tempFolder.c_str(), position, -1);
     NoteWorkFiles({names.vob, names.m2v, names.ac3});
     CGenProgress record = TitleRecord(position, 0, 100);
     auto* convertor = new MediaConvertor(CGenProgress::progress, &record);
     KeepRunner(convertor);
-    if (!convertor->Start(m_cmdFolder.c_str(), title->path.c_str(), names.m2v.c_str(), names.ac3.c_str(),
-                          m_videoFormat, &title->info, title->zoomMode, m_videoBitRate, m_aspect, m_qmin, m_qmax, 0,
+    if (!convertor->Start(m_job.cmdFolder.c_str(), title->path.c_str(), names.m2v.c_str(), names.ac3.c_str(),
+                          m_job.videoFormat, &title->info, title->zoomMode, m_job.videoBitRate, m_job.aspect, m_qmin, m_qmax, 0,
                           0)) {
         printf("run in : GenerateTitleM2vAc3File -- %s start converting error.\n", title->path.c_str());
         NoteConversionFailure(title, convertor, false);
@@ -273,7 +273,7 @@ bool dvdSimpleProject::GenerateTitleM2vAc3File_Sub(int position, TitleFile* titl
     const int totalSeconds = title->GetTotalSegmentSeconds();
     int done = 0;
     for (size_t s = 0; s < edit.segments.size(); ++s) {
-        const PartNames names = NamesFor(m_tempFolder.c_str(), position, static_cast<int>(s));
+        const PartNames names = NamesFor(m_job.tempFolder.c_str(), position, static_cast<int>(s));
         NoteWorkFiles({names.vob, names.m2v, names.ac3});
         done += title->GetSegmentSeconds(static_cast<int>(s) - 1);
         CGenProgress record = TitleRecord(position, totalSeconds > 0 ? done * 100 / totalSeconds : 0, 100);
@@ -281,8 +281,8 @@ bool dvdSimpleProject::GenerateTitleM2vAc3File_Sub(int position, TitleFile* titl
         KeepRunner(convertor);
         convertor->SetDuration(totalSeconds);
         const TIME_PROPERTY& segment = edit.segments[s];
-        if (!convertor->Start(m_cmdFolder.c_str(), title->path.c_str(), names.m2v.c_str(), names.ac3.c_str(),
-                              m_videoFormat, &title->info, title->zoomMode, m_videoBitRate, m_aspect, m_qmin, m_qmax,
+        if (!convertor->Start(m_job.cmdFolder.c_str(), title->path.c_str(), names.m2v.c_str(), names.ac3.c_str(),
+                              m_job.videoFormat, &title->info, title->zoomMode, m_job.videoBitRate, m_job.aspect, m_qmin, m_qmax,
                               segment.start, segment.end)) {
             printf("run in : GenerateTitleM2vAc3File_Sub -- Start converting the %d segment of %s failed.\n",
                    static_cast<int>(s), title->path.c_str());

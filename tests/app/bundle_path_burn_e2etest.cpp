@@ -25,7 +25,7 @@ TEST_F(BurnWindowTest, ABundleUnderAFolderNameWithBlanksBuildsAMenuAndSilence) {
     EXPECT_TRUE(watcher.finished) << watcher.message;
     // Both paths reach the engine as they are.
     EXPECT_NE(std::string::npos, std::string(ui.Project().CmdFolder().c_str()).find("/my video apps/"));
-    EXPECT_NE(std::string::npos, std::string(ui.Project().m_silenceFile.c_str()).find("/my video apps/"));
+    EXPECT_NE(std::string::npos, std::string(ui.Project().Job().silenceFile.c_str()).find("/my video apps/"));
 
     const DvdContents dvd = ReadDvd(work.file("out/My DVD"));
     ASSERT_TRUE(dvd.ok) << dvd.error;

@@ -301,9 +301,9 @@ TEST_P(ChapterSetting, TheIntervalShownIsTheOneBuilt) {
     ASSERT_NE(nullptr, field);
     EXPECT_EQ(c.shown, field->GetValue());
     window->SetParameters();
-    EXPECT_EQ(c.shown, ui.Project().m_chapterMinutes);
+    EXPECT_EQ(c.shown, ui.Project().Job().chapterMinutes);
     auto* title = new TitleFile;
-    dvdSimpleProject::SetChapterDurationInTitle(title, ui.Project().m_chapterMinutes);
+    dvdSimpleProject::SetChapterDurationInTitle(title, ui.Project().Job().chapterMinutes);
     const std::string marks = title->chaptersText.c_str();
     title->Release();
     EXPECT_EQ(0u, marks.rfind(c.marks, 0)) << marks;

@@ -28,9 +28,9 @@ protected:
         ASSERT_TRUE(project.SetTempFolder(CDVDCopyConfig::g_config.GetVidconvertDirectory().c_str()));
         project.SetCmdFolder(tools.c_str());
         project.SetVideoQuality(VIDEO_QUALITY_LOW);
-        project.m_silenceFile = (BuildBundleDir() + "/Contents/Resources/MenuTpl/silence.ac3").c_str();
-        project.m_dvdName = "TEST";
-        project.m_menuSeconds = 0;
+        project.SetSilenceFile((BuildBundleDir() + "/Contents/Resources/MenuTpl/silence.ac3").c_str());
+        project.SetDvdName("TEST");
+        project.SetMenuSeconds(0);
     }
     void TearDown() override {
         if (dialog) delete dialog;

@@ -23,7 +23,7 @@ public:
     }
     // Runs the menu stage on its own, after the template was loaded as a build does.
     xmlnode_t* RunMenuStage(IdvdGenerateSink* sink) {
-        if (m_hasMenu) LoadMenu_selfdef();
+        if (m_job.hasMenu) LoadMenu_selfdef();
         ResetBuildState(sink);
         return GenerateMenus();
     }
@@ -47,7 +47,7 @@ protected:
         ASSERT_EQ(0, RunCommand({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                                  "anullsrc=r=48000:cl=stereo", "-t", "1", "-c:a", "ac3", "-b:a", "128k", silence})
                          .exitCode);
-        project.m_silenceFile = silence.c_str();
+        project.SetSilenceFile(silence.c_str());
     }
     void TearDown() override {
         project.DeleteAllVideo();

@@ -66,8 +66,8 @@ protected:
         UseSpumux("cp \"$1\" \"${1%_spu.xml}\"_*.png '" + captured + "'/\nexec '" + BuildBundleDir() +
                   "/Contents/MacOS/spumux' \"$@\"");
         project.SetCmdFolder(tools.c_str());
-        project.m_menuSeconds = 0;  // one still frame: quick to encode
-        project.m_hasMenu = true;
+        project.SetMenuSeconds(0);  // one still frame: quick to encode
+        project.SetHasMenu(true);
     }
     void UseSpumux(const std::string& body) { WriteScript(tools + "/spumux", body); }
     // `count` titles showing the clip; the test keeps no reference.
@@ -166,7 +166,7 @@ TEST_F(MenuPipelineTest, SubpicturesAreKeyColourWithTheButtonsInTheTemplateColou
 TEST_F(MenuPipelineTest, ADisabledTitleLeavesAGapInTheNamesAndSkipMenuStartsEveryChainWithPre) {
     AddClipTitles(3);
     project.Titles()[1]->enabled = false;
-    project.m_skipMenu = true;
+    project.SetSkipMenu(true);
     const std::string xml = RunMenus(WriteTestTemplate(work.file("test.menu")));
     const std::string buttons = Button(1, "jump  title 1;") + Button(3, "jump  title 3;") +
                                 Button(4, "jump  title 1;") + Button(5, "jump menu 1;") + Button(6, "jump menu 1;") +
@@ -207,7 +207,7 @@ TEST_F(MenuPipelineTest, AMotionMenusSoundLastsAsLongAsItsPicture) {
     } cases[] = {{"longer music", 8}, {"shorter music", 1}, {"no music", 0}};
     AddClipTitles(1);
     const std::string tpl = WriteTestTemplate(work.file("test.menu"));
-    project.m_menuSeconds = 2;
+    project.SetMenuSeconds(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string music = work.file("music.wav");
@@ -260,9 +260,9 @@ TEST_F(MenuPipelineTest, GenerateBuildsTheDvdFolderWithMenus) {
     for (const Case& c : cases) {
         project.DeleteAllVideo();
         AddAll({Clip("wide.mp4", wide), Clip("silent.mp4", silent)});
-        project.m_videoFormat = c.format;
-        project.m_aspect = c.aspect;
-        project.m_menuSeconds = c.menuSeconds;
+        project.SetVideoFormat(c.format);
+        project.SetAspect(c.aspect);
+        project.SetMenuSeconds(c.menuSeconds);
         project.SetMenuTplPath(slate.c_str());
         project.SetMenuTitle("Holiday");
         ASSERT_EQ(0, project.Generate(&sink, nullptr)) << c.format;

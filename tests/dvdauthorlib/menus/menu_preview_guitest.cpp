@@ -31,7 +31,7 @@ int Differences(const wxImage& a, const wxImage& b) {
 TEST(MenuPreview, ThePreviewHasTheStandardsPageSizeAndTheTitleIsRedrawnOnRequest) {
     for (VideoFormat format : {PAL, NTSC}) {
         dvdSimpleProject project;
-        project.m_videoFormat = format;
+        project.SetVideoFormat(format);
         project.SetMenuTplPath(kSlate.c_str());
         EXPECT_EQ(nullptr, project.RefreshMenuTitle("Too early")) << "no preview page yet";
         project.SetMenuTitle("");

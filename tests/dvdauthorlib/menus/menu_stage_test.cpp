@@ -108,8 +108,8 @@ TEST(MenuStage, WithoutATemplateTheMenuOnlyStartsTheFirstTitle) {
     for (bool jumppad : {true, false}) {
         for (VideoFormat format : {PAL, NTSC}) {
             MenuStageProject project;
-            project.m_videoFormat = format;
-            project.m_hasMenu = true;  // chosen, but nothing loaded: no video buttons
+            project.SetVideoFormat(format);
+            project.SetHasMenu(true);  // chosen, but nothing loaded: no video buttons
             project.AddTitles(2);
             RecordingSink sink;
             xmlnode_t* menus = project.RunMenuStage(&sink, jumppad);
@@ -171,7 +171,7 @@ TEST(Generate, AChosenMenuThatCannotBeUsedFailsBeforeAnyConversion) {
         ::mkdir(temp.c_str(), 0755);
         ASSERT_TRUE(project.SetTempFolder(temp.c_str()));
         project.SetMenuTplPath(c.path.c_str());
-        project.m_hasMenu = true;
+        project.SetHasMenu(true);
         project.AddTitles(1);
         RecordingSink sink;
         testing::internal::CaptureStdout();

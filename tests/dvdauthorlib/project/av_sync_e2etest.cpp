@@ -65,7 +65,7 @@ TEST_P(AvSync, FlashAndBeepStayTogetherOnTheDisc) {
     ASSERT_NE(nullptr, title);
     title->zoomMode = VIDEO_ZOOM_LETTERBOX;
     AddAll({title});
-    project.m_hasMenu = false;
+    project.SetHasMenu(false);
     project.SetBurnPercent(0);
     testing::internal::CaptureStdout();
     const int rc = project.Generate(&sink, nullptr);

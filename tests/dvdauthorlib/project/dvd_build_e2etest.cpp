@@ -91,7 +91,7 @@ class GenerateFixture : public TitlePipelineTest {
 protected:
     void SetUp() override {
         TitlePipelineTest::SetUp();
-        project.m_silenceFile = (BuildBundleDir() + "/Contents/Resources/MenuTpl/silence.ac3").c_str();
+        project.SetSilenceFile((BuildBundleDir() + "/Contents/Resources/MenuTpl/silence.ac3").c_str());
         project.SetBurnPercent(0);
     }
 
@@ -173,11 +173,11 @@ TEST_P(GenerateCases, BuildsADiscThatReadsBackAsAuthored) {
         project.Titles()[0]->AddSegment(0, 1);
         project.Titles()[0]->AddSegment(2, 3);
     }
-    project.m_videoFormat = c.standard;
-    project.m_aspect = c.aspect;
-    project.m_chapterMinutes = c.chapterMinutes;
-    project.m_menuSeconds = c.menuSeconds;
-    project.m_hasMenu = c.menu != nullptr;
+    project.SetVideoFormat(c.standard);
+    project.SetAspect(c.aspect);
+    project.SetChapterMinutes(c.chapterMinutes);
+    project.SetMenuSeconds(c.menuSeconds);
+    project.SetHasMenu(c.menu != nullptr);
     if (c.menu) project.SetMenuTplPath((SourceDir() + "/resources/MenuTpl/menus/" + c.menu).c_str());
     project.SetMenuTitle("Summer 2026");
 
@@ -312,8 +312,8 @@ TEST_F(GenerateStop, AStopWhileTitlesConvertSideBySideLeavesNoToolAndNoDisc) {
     spec.height = 480;
     spec.seconds = 20;
     for (const char* name : {"first.mp4", "second.mp4", "third.mp4"}) ASSERT_NO_FATAL_FAILURE(AddClip(name, spec));
-    project.m_hasMenu = true;
-    project.m_menuSeconds = 2;
+    project.SetHasMenu(true);
+    project.SetMenuSeconds(2);
     project.SetMenuTplPath((SourceDir() + "/resources/MenuTpl/menus/Ember.menu").c_str());
     RecordingSink sink;
     std::atomic<int> rc{1};
@@ -349,8 +349,8 @@ TEST_F(GenerateStop, ATitleFailingWhileAnotherConvertsIsAskedAboutAndSkipped) {
     ASSERT_NO_FATAL_FAILURE(AddClip("broken.mp4", shorter));
     ASSERT_NO_FATAL_FAILURE(AddClip("short.mp4", shorter));
     WriteWholeFile(work.file("broken.mp4"), "no longer a video");
-    project.m_hasMenu = true;
-    project.m_menuSeconds = 2;
+    project.SetHasMenu(true);
+    project.SetMenuSeconds(2);
     project.SetMenuTplPath((SourceDir() + "/resources/MenuTpl/menus/Ember.menu").c_str());
     RecordingSink sink;
     sink.yesNo = {SINK_ANSWER_YES};

@@ -42,10 +42,10 @@ TEST_F(DvdTitleSource, AnEarlierDiscsTitleBuildsIntoANewDisc) {
     ASSERT_NE(nullptr, title) << "the probe reads the title";
     title->zoomMode = VIDEO_ZOOM_LETTERBOX;
     AddAll({title});
-    project.m_videoFormat = PAL;
-    project.m_aspect = 1;
-    project.m_hasMenu = true;
-    project.m_menuSeconds = 2;
+    project.SetVideoFormat(PAL);
+    project.SetAspect(1);
+    project.SetHasMenu(true);
+    project.SetMenuSeconds(2);
     project.SetMenuTplPath((SourceDir() + "/resources/MenuTpl/menus/Ember.menu").c_str());
     project.SetMenuTitle("From an earlier disc");
     project.SetBurnPercent(0);

@@ -59,8 +59,8 @@ std::string Text(unsigned long number, const std::string& argument) {
 
 std::vector<Cause> Causes() {
     auto menu = [](PipelineProject& p, const std::string& templatePath) {
-        p.m_hasMenu = true;
-        p.m_menuSeconds = 0;
+        p.SetHasMenu(true);
+        p.SetMenuSeconds(0);
         p.SetMenuTplPath(templatePath.c_str());
     };
     return {

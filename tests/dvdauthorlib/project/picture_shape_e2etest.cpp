@@ -103,10 +103,10 @@ class PictureShapeE2E : public TitlePipelineTest {
 protected:
     void SetUp() override {
         TitlePipelineTest::SetUp();
-        project.m_silenceFile = (BuildBundleDir() + "/Contents/Resources/MenuTpl/silence.ac3").c_str();
+        project.SetSilenceFile((BuildBundleDir() + "/Contents/Resources/MenuTpl/silence.ac3").c_str());
         project.SetBurnPercent(0);
-        project.m_videoFormat = PAL;
-        project.m_chapterMinutes = 0;
+        project.SetVideoFormat(PAL);
+        project.SetChapterMinutes(0);
     }
 
     // A clip opened as a title and added to the project.
@@ -151,8 +151,8 @@ TEST_P(TitleShapes, PhoneVideoBuildsLikeATruePortraitClipAndCirclesStayRound) {
         {"upside down.mov", 640, 360, 180},
     };
     for (const Clip& clip : clips) ASSERT_NO_FATAL_FAILURE(Add(clip.name, CircleClip(clip.width, clip.height), clip.turned));
-    project.m_aspect = c.aspect;
-    project.m_hasMenu = false;
+    project.SetAspect(c.aspect);
+    project.SetHasMenu(false);
     ASSERT_NO_FATAL_FAILURE(Build());
 
     const DvdContents dvd = ReadDvd(work.file("dvd"));
@@ -190,9 +190,9 @@ INSTANTIATE_TEST_SUITE_P(Discs, TitleShapes, testing::Values(ShapeCase{"Wide", 1
 TEST_F(PictureShapeE2E, MenuButtonsKeepTheirPicturesShapeAndALongTitleFitsThePage) {
     ASSERT_NO_FATAL_FAILURE(Add("wide.mp4", CircleClip(640, 360), 0));
     ASSERT_NO_FATAL_FAILURE(Add("phone.mp4", CircleClip(360, 640), 90));
-    project.m_aspect = 1;
-    project.m_hasMenu = true;
-    project.m_menuSeconds = 0;
+    project.SetAspect(1);
+    project.SetHasMenu(true);
+    project.SetMenuSeconds(0);
     project.SetMenuTplPath((SourceDir() + "/resources/MenuTpl/menus/Ember.menu").c_str());
     project.SetMenuTitle("Summer holidays 2024 by the sea, with the whole family");
     const unsigned long blue = 0xFF0000;  // 0x00BBGGRR

@@ -17,10 +17,7 @@ public:
     using dvdSimpleProject::m_authoringWeight;
     using dvdSimpleProject::m_conversionWeight;
     using dvdSimpleProject::m_current;
-    using dvdSimpleProject::m_fontColour;
-    using dvdSimpleProject::m_fontSize;
     using dvdSimpleProject::m_menusWeight;
-    using dvdSimpleProject::m_menuTplPath;
     using dvdSimpleProject::m_subTaskBase;
     using dvdSimpleProject::m_subTaskWeight;
     using dvdSimpleProject::m_taskBase;
@@ -75,13 +72,13 @@ TEST(ProjectSettings, QualityFontAndTemplate) {
         EXPECT_EQ(r.rate, p.VideoBitRate());
     }
     p.SetMenuFontCustom(false, 0xFF, 40);
-    EXPECT_EQ(0, p.m_fontSize);
-    EXPECT_EQ(0u, p.m_fontColour);
+    EXPECT_EQ(0, p.Job().fontSize);
+    EXPECT_EQ(0u, p.Job().fontColour);
     p.SetMenuFontCustom(true, 0xFF, 40);
-    EXPECT_EQ(40, p.m_fontSize);
-    EXPECT_EQ(0xFFu, p.m_fontColour);
+    EXPECT_EQ(40, p.Job().fontSize);
+    EXPECT_EQ(0xFFu, p.Job().fontColour);
     p.SetMenuTplPath("");
-    EXPECT_TRUE(p.m_menuTplPath.empty());
+    EXPECT_TRUE(p.Job().menuTplPath.empty());
 }
 
 TEST(ProjectTitles, AddTitleHoldsAReferenceUntilDeleteAllVideo) {

@@ -29,8 +29,8 @@ protected:
     // Builds with the template at `menu`; the disc's menu must have a button that plays
     // the first title.
     void BuildAndCheckMenu(const std::string& menu) {
-        project.m_hasMenu = true;
-        project.m_menuSeconds = 0;
+        project.SetHasMenu(true);
+        project.SetMenuSeconds(0);
         project.SetMenuTplPath(menu.c_str());
         project.SetMenuTitle("Summer 2026");
         RecordingSink buildSink;
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(ShippedMenusE2E, EveryShippedTemplateBuildsADiscWithAMenu) {
     ASSERT_NO_FATAL_FAILURE(AddClip("clip.mp4", true));
-    project.m_silenceFile = (BuildBundleDir() + "/Contents/Resources/MenuTpl/silence.ac3").c_str();
+    project.SetSilenceFile((BuildBundleDir() + "/Contents/Resources/MenuTpl/silence.ac3").c_str());
     std::vector<std::string> templates;
     for (const auto& entry : fs::directory_iterator(BuildBundleDir() + "/Contents/Resources/MenuTpl/menus"))
         if (entry.path().extension() == ".menu") templates.push_back(entry.path().string());
@@ -82,7 +82,7 @@ TEST_F(ShippedMenusE2E, ABundleUnderAFolderThatNeedsQuotingBuildsADisc) {
 
     ASSERT_NO_FATAL_FAILURE(AddClip("silent clip.mp4", false));
     project.SetCmdFolder((bundle + "/Contents/MacOS").c_str());
-    project.m_silenceFile = (bundle + "/Contents/Resources/MenuTpl/silence.ac3").c_str();
+    project.SetSilenceFile((bundle + "/Contents/Resources/MenuTpl/silence.ac3").c_str());
     // Menu music goes through the converter as well.
     ClipSpec music;
     music.seconds = 1.0;

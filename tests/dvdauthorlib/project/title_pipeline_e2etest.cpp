@@ -35,7 +35,7 @@ TEST_F(TitlePipelineTest, TitlesWithAndWithoutSoundBecomeChainsOfVobs) {
     ClipSpec ntscRate = Small(2, false);
     ntscRate.rate = "30000/1001";
     AddAll({Clip("with sound.mp4", Small(2, true)), Clip("silent $(x) 'q'.avi", ntscRate)});
-    project.m_chapterMinutes = 1;
+    project.SetChapterMinutes(1);
     xmlnode_t* titles = project.RunTitleStage(&sink);
     const std::string xml = Xml(titles);
     xmlnode_free(titles);
@@ -59,7 +59,7 @@ TEST_F(TitlePipelineTest, TitlesWithAndWithoutSoundBecomeChainsOfVobs) {
 }
 
 TEST_F(TitlePipelineTest, WidescreenOnlyFor16By9) {
-    project.m_aspect = 1;
+    project.SetAspect(1);
     AddAll({Clip("a.mp4", Small(1, true))});
     xmlnode_t* titles = project.RunTitleStage(&sink);
     EXPECT_NE(std::string::npos, Xml(titles).find("<video format='pal' widescreen='nopanscan' aspect='16:9'/>"));
@@ -71,7 +71,7 @@ TEST_F(TitlePipelineTest, KeptSegmentsMakeOneChainWithAVobEach) {
     title->AddSegment(0, 1);
     title->AddSegment(2, 4);
     AddAll({title});
-    project.m_skipMenu = true;
+    project.SetSkipMenu(true);
     xmlnode_t* titles = project.RunTitleStage(&sink);
     const std::string xml = Xml(titles);
     xmlnode_free(titles);
@@ -171,13 +171,13 @@ TEST_F(TitlePipelineTest, AnOverflowingProjectIsShrunkUntilItFits) {
     AddAll({Clip("a.mp4", full)});
     project.SetVideoQuality(VIDEO_QUALITY_HIGH);
     // First measure what the titles need without shrinking.
-    project.m_capacityMB = 8500;
+    project.SetCapacityMB(8500);
     xmlnode_free(project.RunTitleStage(&sink));
     const uint64_t natural = dvdSimpleProject::GetFilesSizeInFolder(Temp("").c_str(), "*.vob");
     ASSERT_GT(natural, 3000000u) << "the clip must be a few megabytes";
     // A disc that leaves about 60 % of what the titles need beside the 200 MB reserve.
-    project.m_capacityMB = 200 + static_cast<int>(natural * 6 / 10 / 1000000);
-    const int64_t room = static_cast<int64_t>(project.m_capacityMB) * 1000000 - 200000000;
+    project.SetCapacityMB(200 + static_cast<int>(natural * 6 / 10 / 1000000));
+    const int64_t room = static_cast<int64_t>(project.Job().capacityMB) * 1000000 - 200000000;
     ASSERT_LT(room, static_cast<int64_t>(natural));
     // MPEG-2 video of the user's own in the temporary folder is neither counted nor shrunk.
     const std::string own(3000000, 'u');
@@ -200,7 +200,7 @@ TEST_F(TitlePipelineTest, AnOverflowingProjectIsShrunkUntilItFits) {
 
 TEST_F(TitlePipelineTest, TitlesThatCannotFitAtAllFailInsteadOfShrinking) {
     AddAll({Clip("a.mp4", Small(1, true))});
-    project.m_capacityMB = 200;
+    project.SetCapacityMB(200);
     testing::internal::CaptureStdout();
     xmlnode_t* titles = project.RunTitleStage(&sink);
     const std::string out = testing::internal::GetCapturedStdout();

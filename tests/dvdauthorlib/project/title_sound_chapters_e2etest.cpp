@@ -61,7 +61,7 @@ TEST_F(TitleSoundAndChapters, AChapterMarkCloseToTheEndIsLeftOut) {
     three.seconds = 180;
     three.audio = false;
     AddAll({Clip("three minutes.mp4", three)});
-    project.m_chapterMinutes = 1;
+    project.SetChapterMinutes(1);
     testing::internal::CaptureStdout();
     const int rc = project.Generate(&sink, nullptr);
     const std::string out = testing::internal::GetCapturedStdout();
