@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "FileFacts.h"
 #include "FolderPath.h"
 
 namespace {
@@ -14,7 +15,7 @@ bool SetExistingFolder(std::string& target, const char* folder, const char* step
         printf("run in : %s -- Directory path is too long.\n", step);
         return false;
     }
-    if (!FolderExists(f)) {
+    if (!IsFolder(f)) {
         printf("run in : %s -- Directory is not exist.\n", step);
         return false;
     }

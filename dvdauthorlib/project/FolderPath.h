@@ -4,5 +4,3 @@
 
 // The path without one trailing slash ("/" stays "/"); null gives "".
 std::string WithoutTrailingSlash(const char* folder);
-// Whether the path names an existing folder (a link to one counts).
-bool FolderExists(const std::string& folder);

@@ -14,6 +14,7 @@
 #include <wx/filename.h>
 
 #include "CxImage.h"
+#include "FileFacts.h"
 #include "FolderPath.h"
 #include "TitleFileTexts.h"
 #include "dvdAuthorHelpBaseClass.h"
@@ -150,7 +151,7 @@ void dvdSimpleProject::DeleteTempFiles() {
 
 bool dvdSimpleProject::DeleteDvdFiles(const char* folder) {
     const std::string f = WithoutTrailingSlash(folder);
-    if (!FolderExists(f)) return false;
+    if (!IsFolder(f)) return false;
     RemoveMatchingFiles(f + "/VIDEO_TS");
     return true;
 }
