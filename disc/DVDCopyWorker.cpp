@@ -48,10 +48,10 @@ void CDVDCopyWorker::InitParam(void* window, const char* resultName) {
         std::lock_guard<std::mutex> guard(m_messageLock);
         m_messageWindow = static_cast<wxWindow*>(window);
     }
-    m_handler.SetMarker(AGENT_MARKER_WORD);
+    // The parameter block is left alone: an agent run (a drive list read on its own
+    // thread) may be filling it, and every run writes its own command into it.
     m_handler.SetResultName(resultName);
     m_handler.SetTouchFlag(window);
-    m_handler.InitParam();
     Retire(m_burnThread, m_threads);
     m_burnThread = new CDVDBurnThread(this);
 }

@@ -26,6 +26,8 @@ public:
     // Zeroes the block and writes its header (marker, shared file, default result
     // file, application folder).
     void InitParam();
+    // The owner the launcher's callback gets, and the result name: any thread, also
+    // while a run is under way (the next run takes them).
     void SetTouchFlag(void* owner) { m_owner = owner; }
     void SetMarker(uint32_t marker) { m_marker = marker; }
     void SetResultName(const char* name) { m_resultName = name; }
@@ -73,8 +75,8 @@ private:
 
     uint32_t m_marker = AGENT_MARKER_WORD;
     unsigned char* m_block;
-    const char* m_resultName = nullptr;
-    void* m_owner = nullptr;
+    std::atomic<const char*> m_resultName{nullptr};
+    std::atomic<void*> m_owner{nullptr};
     int m_waitLimitMs = DEFAULT_WAIT_LIMIT_MS;
     int m_startLimitMs = DEFAULT_START_LIMIT_MS;
 };

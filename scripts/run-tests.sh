@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test (GUI tests under Xvfb), then
-# the sanitizer stage: the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
-# and a short run of every fuzz target (scripts/sanitize-tests.sh).
+# the sanitizer stage: the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# a short run of every fuzz target and the job's thread tests under ThreadSanitizer
+# (scripts/sanitize-tests.sh).
 # Extra arguments go to ctest, e.g. -L unit or -R Language; such a filtered run leaves
 # the sanitizer stage out.
 set -euo pipefail

@@ -2,7 +2,10 @@
 # The sanitizer stage of the test command. One clang build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-sanitize/, or $MAVELIN_SANITIZE_BUILD_DIR) runs the
 # unit tests, then each fuzz target for a short smoke time (MAVELIN_FUZZ_SMOKE_SECONDS,
-# default 5) on its seed corpus, which holds every crash input found so far.
+# default 5) on its seed corpus, which holds every crash input found so far. A second
+# clang build with ThreadSanitizer (build-tsan/, or $MAVELIN_TSAN_BUILD_DIR; the two
+# runtimes cannot share a process) runs the tests of the threads a job crosses: the
+# generation thread, the progress dialog's questions and progress, and the burn.
 #
 # Each unit test executable runs whole, the executables side by side: an instrumented
 # process takes about a second to start, which one process per case would pay 300 times.
@@ -61,3 +64,19 @@ fi
 
 echo "== fuzz smoke: ${smoke}s a target"
 MAVELIN_FUZZ_NO_BUILD=1 MAVELIN_FUZZ_BUILD_DIR="$build" "$here/scripts/fuzz.sh" "$smoke"
+
+# Only the test programs of those tests and what they start are built. Any report fails
+# its test; the suppressions name the toolkit's own libraries only (tests/tsan.supp).
+tsan_build="${MAVELIN_TSAN_BUILD_DIR:-$here/build-tsan}"
+tsan_tests='SimpleGeSink|QuestionLine|ProgressDialog|GenerateJob|BurnDialogs|NonBlankDisc|Burning\.'
+CC=clang CXX=clang++ cmake -S "$here" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DMAVELIN_TSAN=ON >/dev/null
+cmake --build "$tsan_build" -j "$jobs" --target dialogs_unit_tests dialogs_gui_tests dialogs_e2e_tests \
+  disc_e2e_tests Mavelin discagent vidconvert probethumb bundle_resources
+
+echo "== generation thread, progress dialog and burn tests under ThreadSanitizer"
+cd "$tsan_build"
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/tsan.supp:${TSAN_OPTIONS:-}" \
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+  ctest --output-on-failure --no-tests=error -j "$jobs" -R "$tsan_tests"
