@@ -10,5 +10,15 @@ struct SourceTiming {
     bool clockMayJump = false;
 };
 
-// What libavformat reads from the header of the media file at `path`.
-SourceTiming ReadSourceTiming(const std::string& path);
+enum class SourceRead {
+    // What the container's header says (MP4, Matroska and the like give their length): no
+    // picture is decoded, so it costs next to nothing.
+    Header,
+    // The streams read and their first pictures decoded as far as libavformat needs, which
+    // finds a length where the header gives none. On a busy machine this takes a good part
+    // of a second, too much to pay for every short title.
+    Measured,
+};
+
+// What libavformat reads of the media file at `path`, as far as `how` says.
+SourceTiming ReadSourceTiming(const std::string& path, SourceRead how);

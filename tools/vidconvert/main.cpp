@@ -155,10 +155,18 @@ int main(int argc, char** argv) {
     if (const ConvertOutput* video = SingleVideoOutput(request)) {
         // Marked before the source is measured, so titles started together see each other.
         running.Join(FolderOf(video->path));
-        const SourceTiming timing = dvdTitle ? SourceTiming{feed.Seconds(), false} : ReadSourceTiming(request.source);
+        // The header's length settles a title too short for pieces (the common case) without
+        // decoding any of it; a title that may go in pieces, or whose header gives no length,
+        // is measured.
+        SourceTiming timing =
+            dvdTitle ? SourceTiming{feed.Seconds(), false} : ReadSourceTiming(request.source, SourceRead::Header);
+        std::vector<VideoPiece> pieces = Plan(request, timing.seconds, running.Count());
+        if (!dvdTitle && (timing.seconds <= 0 || !pieces.empty())) {
+            timing = ReadSourceTiming(request.source, SourceRead::Measured);
+            pieces = Plan(request, timing.seconds, running.Count());
+        }
         FfmpegInput input = dvdTitle ? feed.Input() : FileInput(request.source);
         if (timing.clockMayJump) input.seekable = false;
-        const std::vector<VideoPiece> pieces = Plan(request, timing.seconds, running.Count());
         if (!pieces.empty()) {
             const std::vector<PieceJob> jobs = PieceJobs(request, input, pieces);
             if (!jobs.empty()) return RunInPieces(request, pieces, jobs, dvdTitle);
