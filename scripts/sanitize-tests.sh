@@ -68,7 +68,7 @@ MAVELIN_FUZZ_NO_BUILD=1 MAVELIN_FUZZ_BUILD_DIR="$build" "$here/scripts/fuzz.sh" 
 # Only the test programs of those tests and what they start are built. Any report fails
 # its test; the suppressions name the toolkit's own libraries only (tests/tsan.supp).
 tsan_build="${MAVELIN_TSAN_BUILD_DIR:-$here/build-tsan}"
-tsan_tests='SimpleGeSink|QuestionLine|ProgressDialog|GenerateJob|BurnDialogs|NonBlankDisc|Burning\.'
+tsan_tests='SimpleGeSink|QuestionLine|TwoAskers|ProgressDialog|GenerateJob|BurnDialogs|NonBlankDisc|Burning\.'
 CC=clang CXX=clang++ cmake -S "$here" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DMAVELIN_TSAN=ON >/dev/null

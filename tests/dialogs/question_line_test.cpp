@@ -84,19 +84,30 @@ TEST(QuestionLine, AnAnswerWithNoOpenQuestionIsDropped) {
     EXPECT_EQ(4, second.get());
 }
 
-// Two threads asking at once: the second question goes out only once the first is
-// answered, and each asker gets its own answer.
-TEST(QuestionLine, ASecondAskerWaitsForTheFirstAnswer) {
+// Two threads ask the same line: the first question is out, the second asker waits.
+class TwoAskers : public testing::Test {
+protected:
+    void SetUp() override {
+        first = std::async(std::launch::async, [this] { return Ask(); });
+        ASSERT_TRUE(Eventually([this] { return out.load() == 1; }));
+        second = std::async(std::launch::async, [this] { return Ask(); });
+    }
+    // A failed expectation must not leave an asker waiting for the futures to end.
+    void TearDown() override { line.Stop(); }
+    int Ask() { return line.Ask([this] { ++out; }, kStopped); }
+
     QuestionLine line;
-    std::atomic<int> out{0};
-    auto ask = [&] { return line.Ask([&] { ++out; }, kStopped); };
-    auto first = std::async(std::launch::async, ask);
-    ASSERT_TRUE(Eventually([&] { return out.load() == 1; }));
-    auto second = std::async(std::launch::async, ask);
+    std::atomic<int> out{0};  // questions posted
+    std::future<int> first, second;
+};
+
+// The second question goes out only once the first is answered, and each asker gets its
+// own answer.
+TEST_F(TwoAskers, TheSecondAskerWaitsForTheFirstAnswer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(1, out.load()) << "one question at a time";
     line.Answer(10);
-    ASSERT_TRUE(Eventually([&] { return out.load() == 2; }));
+    ASSERT_TRUE(Eventually([this] { return out.load() == 2; }));
     line.Answer(20);
     const int a = first.get(), b = second.get();
     EXPECT_EQ(30, a + b);
@@ -104,13 +115,7 @@ TEST(QuestionLine, ASecondAskerWaitsForTheFirstAnswer) {
 }
 
 // A stop also frees an asker that waits for its turn.
-TEST(QuestionLine, AStopFreesEveryAsker) {
-    QuestionLine line;
-    std::atomic<int> out{0};
-    auto ask = [&] { return line.Ask([&] { ++out; }, kStopped); };
-    auto first = std::async(std::launch::async, ask);
-    ASSERT_TRUE(Eventually([&] { return out.load() == 1; }));
-    auto second = std::async(std::launch::async, ask);
+TEST_F(TwoAskers, AStopFreesBoth) {
     line.Stop();
     ASSERT_EQ(std::future_status::ready, first.wait_for(std::chrono::seconds(5)));
     ASSERT_EQ(std::future_status::ready, second.wait_for(std::chrono::seconds(5)));
