@@ -9,6 +9,10 @@ class wxWindow;
 constexpr unsigned long MESSAGE_BOX_YES_TEXT = 30274;
 constexpr unsigned long MESSAGE_BOX_NO_TEXT = 30275;
 constexpr unsigned long MESSAGE_BOX_OK_TEXT = 30127;
+// The other buttons the dialogs share.
+constexpr unsigned long DIALOG_RETRY_TEXT = 30114;
+constexpr unsigned long DIALOG_CANCEL_TEXT = 30128;
+constexpr unsigned long DIALOG_IGNORE_TEXT = 30176;
 
 // Shows `message` modally, titled "Dorvo Mavelin" whatever `caption` says; a two-character
 // "\n" in the message becomes a line break. `style` is wxYES_NO or wxOK. The buttons carry

@@ -17,6 +17,7 @@
 #include "AppPref.h"
 #include "Language.h"
 #include "MenuTemplateCatalog.h"
+#include "MessageBox.h"
 #include "PngBitmap.h"
 #include "Skin.h"
 #include "VarnListCtrl.h"
@@ -130,8 +131,8 @@ void CMenuEditDialog::Init_Contorl() {
     m_labelTopic = label("Static_Topic", 30057);
     m_labelChooseMenu = label("Static_ChooseMenu", 30166);
     m_buttonTopic = imageButton(ID_BUTTON_TOPIC, "Button_Topic");
-    m_buttonOk = pushButton(ID_BUTTON_OK, "Button_Ok", 30127);
-    m_buttonCancel = pushButton(ID_BUTTON_CANCEL, "Button_Cancel", 30128);
+    m_buttonOk = pushButton(ID_BUTTON_OK, "Button_Ok", MESSAGE_BOX_OK_TEXT);
+    m_buttonCancel = pushButton(ID_BUTTON_CANCEL, "Button_Cancel", DIALOG_CANCEL_TEXT);
     const wxRect listRect = place("List_Mennu");
     m_list = new VARNHOLT::wxVarnListCtrl(this, ID_LIST_MENU, listRect.GetPosition(), listRect.GetSize(), wxLC_ICON,
                                           wxDefaultValidator, "ListCtrl");

@@ -82,7 +82,7 @@ bool CPreferencesDialog::Create(wxWindow* parent, wxWindowID id, const wxString&
 
 void CPreferencesDialog::ShowPage(int page) {
     AButton* tabs[] = {m_tabGeneral, m_tabVideo, m_tabMenu};
-    static const int titles[] = {TITLE_TEXT, 30151, 30152};
+    static const int titles[] = {TITLE_TEXT, VIDEO_TAB_TEXT, MENU_TAB_TEXT};
     for (int p = 0; p < 3; ++p) {
         if (p == page)
             tabs[p]->PushDown();

@@ -42,6 +42,8 @@ public:
         ID_TEMP_FOLDER = 10099,
     };
     static constexpr int TITLE_TEXT = 30150;  // also the General tab's label
+    static constexpr int VIDEO_TAB_TEXT = 30151;
+    static constexpr int MENU_TAB_TEXT = 30152;
     static constexpr int NOT_SAVED_TEXT = 30304;  // a setting config.ini did not take
 
     CPreferencesDialog() { Init(); }

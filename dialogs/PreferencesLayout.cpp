@@ -19,6 +19,12 @@ namespace {
 
 const SkinSection kSkin("Preferences");
 
+// The quality choice's title and words.
+constexpr unsigned long QUALITY_TEXT = 30080;
+constexpr unsigned long QUALITY_HIGH_TEXT = 30081;
+constexpr unsigned long QUALITY_MEDIUM_TEXT = 30082;
+constexpr unsigned long QUALITY_LOW_TEXT = 30083;
+
 wxString Stored(const char* key) { return g_pref ? g_pref->GetString(key, "DVDConfig", wxString()) : wxString(); }
 
 // A check box shows checked exactly when its stored text starts with the number 1.
@@ -80,10 +86,10 @@ void CPreferencesDialog::Init_Contorl() {
     m_tempFolder = new wxTextCtrl(this, ID_TEMP_FOLDER, Stored("temp"), tempRect.GetPosition(), tempRect.GetSize(),
                                   wxTE_READONLY);
     m_deleteTemp = check(ID_DELETE_TEMP, "ChickBox_DelTmp", 30075, "deletetemp");
-    m_tabVideo = tab(ID_TAB_VIDEO, "Button_Video", 30151, "Video", "s_video");
+    m_tabVideo = tab(ID_TAB_VIDEO, "Button_Video", VIDEO_TAB_TEXT, "Video", "s_video");
     m_languageLabel = label("StaticText_Languagep", 30072);
     m_tempLabel = label("StaticText_Temp", 30074);
-    m_tabMenu = tab(ID_TAB_MENU, "Button_Menu", 30152, "Menu", "s_menu");
+    m_tabMenu = tab(ID_TAB_MENU, "Button_Menu", MENU_TAB_TEXT, "Menu", "s_menu");
     const wxRect folderRect = kSkin.Rect("Button_Tmp");
     m_changeFolder = new AButton(this, ID_CHANGE_FOLDER, folderRect.GetPosition(), folderRect.GetSize(), true,
                                  nullptr);
@@ -124,8 +130,9 @@ void CPreferencesDialog::Init_Contorl() {
     m_skipMenu = check(ID_SKIP_MENU, "ChickBox_SkipMenu", 30084, "skipmenu");
     m_addChapters = check(ID_ADD_CHAPTERS, "ChickBox_AddCaption", 30085, "addchapter");
     m_thumbnails = check(ID_THUMBNAILS, "ChickBox_Miniature", 30088, "videominiature");
-    const wxString qualities[] = {LangText(30081), LangText(30082), LangText(30083)};
-    m_quality = new wxRadioBox(this, ID_QUALITY, LangText(30080), kSkin.Position("Radio_Quality"), wxDefaultSize,
+    const wxString qualities[] = {LangText(QUALITY_HIGH_TEXT), LangText(QUALITY_MEDIUM_TEXT),
+                                  LangText(QUALITY_LOW_TEXT)};
+    m_quality = new wxRadioBox(this, ID_QUALITY, LangText(QUALITY_TEXT), kSkin.Position("Radio_Quality"), wxDefaultSize,
                                3, qualities, 3, wxRA_SPECIFY_COLS);
     m_quality->SetFont(font);
     m_quality->SetSize(m_quality->GetBestSize());

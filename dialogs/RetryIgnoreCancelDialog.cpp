@@ -33,9 +33,9 @@ bool CRetryIgnoreCancelDialog::Create(wxWindow* parent, wxWindowID id, const wxS
 }
 
 void CRetryIgnoreCancelDialog::Init_Contorl() {
-    m_retry = new wxButton(this, ID_RETRY, LangText(30114), wxPoint(20, 100), wxSize(80, 20), wxBU_EXACTFIT);
-    m_cancel = new wxButton(this, ID_CANCEL, LangText(30128), wxPoint(140, 100), wxSize(80, 20), wxBU_EXACTFIT);
-    m_ignore = new wxButton(this, ID_IGNORE, LangText(30176), wxPoint(240, 100), wxSize(80, 20), wxBU_EXACTFIT);
+    m_retry = new wxButton(this, ID_RETRY, LangText(DIALOG_RETRY_TEXT), wxPoint(20, 100), wxSize(80, 20), wxBU_EXACTFIT);
+    m_cancel = new wxButton(this, ID_CANCEL, LangText(DIALOG_CANCEL_TEXT), wxPoint(140, 100), wxSize(80, 20), wxBU_EXACTFIT);
+    m_ignore = new wxButton(this, ID_IGNORE, LangText(DIALOG_IGNORE_TEXT), wxPoint(240, 100), wxSize(80, 20), wxBU_EXACTFIT);
     // A button grows to its text (translations run longer than English; the exact-fit best
     // size leaves out the theme's least width), keeping at least
     // the usual size; the row keeps its gaps and the dialog widens when the row needs it.

@@ -9,6 +9,10 @@
 #include "MessageBox.h"
 #include "TextWrap.h"
 
+namespace {
+constexpr unsigned long NO_SPACE_TEXT = 30130;  // "%d" the MB the job needs
+}
+
 wxIMPLEMENT_CLASS(CTmpFolderWarnDialog, wxDialog);
 
 wxBEGIN_EVENT_TABLE(CTmpFolderWarnDialog, wxDialog)
@@ -31,7 +35,7 @@ bool CTmpFolderWarnDialog::Create(wxWindow* parent, wxWindowID id, const wxStrin
 
 wxString CTmpFolderWarnDialog::WarningText() const {
     // The language text fills only its number slot, so a damaged file cannot break us.
-    return LangFormat(MessageBoxText(LangText(30130)), static_cast<long>(m_needed));
+    return LangFormat(MessageBoxText(LangText(NO_SPACE_TEXT)), static_cast<long>(m_needed));
 }
 
 void CTmpFolderWarnDialog::Init_Contorl() {
@@ -42,8 +46,8 @@ void CTmpFolderWarnDialog::Init_Contorl() {
     const wxSize text = m_warning->GetBestSize();
     m_warning->SetSize(350, std::max(text.y, 20));
     const int buttonsY = std::max(140, 20 + m_warning->GetSize().y + 10);
-    m_retry = new wxButton(this, ID_RETRY, LangText(30114), wxPoint(50, buttonsY), wxSize(100, 20), wxBU_EXACTFIT);
-    m_cancel = new wxButton(this, ID_CANCEL, LangText(30128), wxPoint(250, buttonsY), wxSize(100, 20), wxBU_EXACTFIT);
+    m_retry = new wxButton(this, ID_RETRY, LangText(DIALOG_RETRY_TEXT), wxPoint(50, buttonsY), wxSize(100, 20), wxBU_EXACTFIT);
+    m_cancel = new wxButton(this, ID_CANCEL, LangText(DIALOG_CANCEL_TEXT), wxPoint(250, buttonsY), wxSize(100, 20), wxBU_EXACTFIT);
     for (wxButton* button : {m_retry, m_cancel}) button->SetSize(std::max(100, button->GetBestSize().x), 20);
     m_cancel->Move(std::max(250, m_retry->GetRect().GetRight() + 20), buttonsY);
     SetClientSize(std::max(400, m_cancel->GetRect().GetRight() + 50), std::max(200, buttonsY + 20 + 40));

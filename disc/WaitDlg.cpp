@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "Language.h"
+#include "MessageBox.h"
 #include "PngBitmap.h"
 #include "Skin.h"
 
@@ -21,7 +22,6 @@ constexpr unsigned long NEEDED_LABEL = 0x860414;
 constexpr unsigned long FREE_LABEL = 0x860416;
 constexpr unsigned long CHECKING = 0x860418;
 constexpr unsigned long WAIT_TEXT = 0x860420;
-constexpr int RETRY_TEXT = 30114;
 constexpr int CANCEL_TEXT = 30115;
 
 int SkinValue(const char* key, int def) { return g_skinInfo ? g_skinInfo->GetInt(key, def, SKIN_SECTION) : def; }
@@ -136,7 +136,7 @@ void CWaitDlg::CreateChildren() {
     m_texts[kFreeValue] = AddText("N/A", "WaitDlgTextSizeLeftVX", 320, "WaitDlgTextSizeLeftVY", 155);
     m_texts[kWaitText] = AddText(DialogText(WAIT_TEXT), "WaitDlgTextWaitNX", 70, "WaitDlgTextWaitNY", 155);
 
-    m_retry = new wxButton(this, RETRY_ID, StringText(RETRY_TEXT),
+    m_retry = new wxButton(this, RETRY_ID, StringText(DIALOG_RETRY_TEXT),
                            wxPoint(SkinValue("WaitDlgRetryBtnX", 10), SkinValue("WaitDlgRetryBtnY", 190)),
                            wxSize(SkinValue("WaitDlgRetryBtnW", 65), SkinValue("WaitDlgRetryBtnH", 20)));
     m_cancel = new wxButton(this, wxID_CANCEL, StringText(CANCEL_TEXT),
