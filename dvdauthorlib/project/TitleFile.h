@@ -1,12 +1,11 @@
 #pragma once
-// One source video of the DVD, shared by the title list's row and, during a build, by the
-// project's title list.
+// One source video of the DVD, shared by the title list's row and the window's project.
+// A build works on titles of its own, made from the job's copies (JobTitle, DvdJob.h).
 //
 // Reference-counted by its holders through AddRef and Release; always on the heap, and
-// deleted only by the last Release. The count is a plain int: every AddRef and Release
-// happens on the GUI thread, or on the generation thread while the GUI thread keeps its
-// own reference untouched. The generation thread may write `chaptersText` and `enabled`
-// during a build; everything else is written by the GUI thread while no build runs.
+// deleted only by the last Release. The count is a plain int: a title and its holders stay
+// on one thread (the list's on the GUI thread, a build's on the generation thread and the
+// build's own worker threads). A build writes `chaptersText` and `enabled` of its titles.
 #include <vector>
 
 #include "VideoTypes.h"

@@ -2,8 +2,9 @@
 // The DVD project: folders, television standard, quality, aspect, menu options, chapter
 // interval and titles, and the state of a running build.
 //
-// The main window fills it on the GUI thread while no build runs; Generate runs on the
-// generation thread; Abort may be called from the GUI thread during a build. Plain
+// The main window fills its own project on the GUI thread; the progress dialog hands a
+// copy of it (Job) to the generation thread, which makes the build's project from that copy
+// and runs Generate on it; Abort may be called from another thread during a build. Plain
 // functions and members write their failures as "run in : ..." lines on standard output.
 #include <atomic>
 #include <cstdint>
