@@ -23,6 +23,21 @@ TEST_F(GenerateJobTest, AFolderJobEndsFinishedWithoutTouchingTheDisc) {
     EXPECT_TRUE(std::filesystem::exists(CDVDCopyConfig::g_config.GetDvdDirectory() + "VIDEO_TS/VIDEO_TS.IFO"));
 }
 
+// The job is the project as it was when the dialog got it: a window that changes its
+// project at once (no titles, a menu without template, a missing silence track, another
+// name) changes nothing the running job builds or burns.
+TEST_F(GenerateJobTest, TheJobIsTheProjectAsHandedOver) {
+    AddClip("a.mkv", 1.0);
+    Start(1, work.file("out").c_str());
+    project.DeleteAllVideo();
+    project.SetHasMenu(true);
+    project.SetSilenceFile(work.file("none.ac3").c_str());
+    project.SetDvdName("OTHER");
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunning(); }));
+    EXPECT_TRUE(dialog->Finished()) << dialog->MessageLabel()->GetLabel();
+    EXPECT_TRUE(std::filesystem::exists(CDVDCopyConfig::g_config.GetDvdDirectory() + "VIDEO_TS/VTS_01_1.VOB"));
+}
+
 TEST_F(GenerateJobTest, TheBuildsQuestionsReachTheUserAndCancelFails) {
     AddClip("gone.mkv", 1.0, false);
     modal.Script({{CRetryIgnoreCancelDialog::RESULT_CANCEL, nullptr}});
