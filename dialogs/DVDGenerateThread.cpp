@@ -53,6 +53,8 @@ void CDVDGenerateThread::RunJob() {
     {
         std::lock_guard<std::mutex> hold(m_buildLock);
         m_build = &build;
+        // A stop that came while the build was being made found nothing to abort.
+        if (m_stop) build.Abort();
     }
     RunBuild(build);
     std::lock_guard<std::mutex> hold(m_buildLock);

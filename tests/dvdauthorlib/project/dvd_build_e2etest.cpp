@@ -301,6 +301,22 @@ TEST_F(GenerateStop, AStopDuringConversionReturnsTheAbortCodeAndLeavesNoDiscBehi
     EXPECT_EQ(std::vector<std::string>{"Converting the titles"}, sink.eventsOf("task"));
 }
 
+// A stop that comes before the build has begun (the thread still loading the template, say)
+// is not forgotten when the build starts: nothing converts and no disc is left.
+TEST_F(GenerateStop, AStopBeforeTheBuildBeginsIsKept) {
+    ClipSpec spec;
+    spec.seconds = 10;
+    ASSERT_NO_FATAL_FAILURE(AddClip("clip.mp4", spec));
+    RecordingSink sink;
+    project.Abort();
+    testing::internal::CaptureStdout();
+    const int rc = project.Generate(&sink, nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(-18, rc) << out;
+    EXPECT_FALSE(ProcessMentioning(work.file("temp"))) << "no tool outlives the build";
+    EXPECT_FALSE(PathExists(VideoTs() + "/VIDEO_TS.IFO"));
+}
+
 // Titles convert side by side, and motion-menu pages are made meanwhile: a stop ends every
 // one of their tools at once and leaves no disc.
 TEST_F(GenerateStop, AStopWhileTitlesConvertSideBySideLeavesNoToolAndNoDisc) {
