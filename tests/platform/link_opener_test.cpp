@@ -4,15 +4,35 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "LinkOpener.h"
 #include "temp_dir.h"
 
+namespace {
+
+// PATH as it was before the test: the sanitizer stage runs every test of this program in one
+// process, where a PATH left changed would hide "sh" from the tests that follow.
+class PathKept {
+public:
+    PathKept() {
+        const char* path = getenv("PATH");
+        m_path = path ? path : "/usr/bin:/bin";
+    }
+    ~PathKept() { setenv("PATH", m_path.c_str(), 1); }
+    const std::string& Before() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace
+
 // The default opener starts "xdg-open" by its name; a stand-in earlier on PATH records
-// its arguments, so the test sees exactly what a real xdg-open would get. Each test runs
-// in a process of its own, so changing PATH here touches no other test.
+// its arguments, so the test sees exactly what a real xdg-open would get.
 TEST(LinkOpener, DefaultPassesTheAddressAsOneArgumentWithoutAShell) {
+    PathKept path;
     TempDir dir;
     const std::string record = dir.file("args");
     WriteWholeFile(dir.file("xdg-open"),
@@ -20,8 +40,7 @@ TEST(LinkOpener, DefaultPassesTheAddressAsOneArgumentWithoutAShell) {
                    "{ echo \"$#\"; printf '%s' \"$1\"; } > '" + record + ".tmp'\n"
                    "mv '" + record + ".tmp' '" + record + "'\n");
     chmod(dir.file("xdg-open").c_str(), 0755);
-    const char* path = getenv("PATH");
-    setenv("PATH", (dir.path() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+    setenv("PATH", (dir.path() + ":" + path.Before()).c_str(), 1);
     SetLinkOpener(nullptr);
 
     const std::string address = "http://example.com/a b;touch " + dir.file("pwned") +
@@ -34,6 +53,7 @@ TEST(LinkOpener, DefaultPassesTheAddressAsOneArgumentWithoutAShell) {
 }
 
 TEST(LinkOpener, AReplacedOpenerGetsTheAddressAndCanBeRestored) {
+    PathKept path;
     std::string seen;
     LinkOpener previous = SetLinkOpener([&seen](const std::string& address) {
         seen = address;
