@@ -152,15 +152,18 @@ progress=$(wait_window '^Dorvo Mavelin$' "$main")
 sleep 6
 shoot "$progress" "$docs/progress-dialog.png"
 
-# Stop, Yes, and Quit from the File menu.
-read -r px py _ _ < <(geometry "$progress")
-click_control PROGRESSDLG Exit "$px" "$py"
-sleep 1
-for win in $(windows '.'); do
-    if [ "$win" != "$main" ] && [ "$win" != "$progress" ]; then xdotool windowfocus --sync "$win"; xdotool key Return; fi
-done
-wait_gone_progress() { for _ in $(seq 1 300); do [ "$(windows '^Dorvo Mavelin$' | wc -l)" -le 1 ] && return; sleep 0.1; done; }
-wait_gone_progress
+# Stop (or Close), Yes to whatever it asks, and wait until the progress dialog has gone.
+close_progress() {
+    local progress="$1" px py
+    read -r px py _ _ < <(geometry "$progress")
+    click_control PROGRESSDLG Exit "$px" "$py"
+    sleep 1
+    for win in $(windows '.'); do
+        if [ "$win" != "$main" ] && [ "$win" != "$progress" ]; then xdotool windowfocus --sync "$win"; xdotool key Return; fi
+    done
+    for _ in $(seq 1 300); do [ "$(windows '^Dorvo Mavelin$' | wc -l)" -le 1 ] && return; sleep 0.1; done
+}
+close_progress "$progress"
 quit_app
 
 # A burn to a writer with no disc in it: the question whether to go on (Yes), the build,
@@ -189,14 +192,7 @@ shoot "$wait_disc" "$docs/wait-for-disc.png"
 # Cancel gives the disc up; the job ends failed, and Close ends the progress dialog.
 xdotool windowfocus --sync "$wait_disc"; xdotool key Escape
 sleep 1.5
-progress=$(wait_window '^Dorvo Mavelin$' "$main")
-read -r px py _ _ < <(geometry "$progress")
-click_control PROGRESSDLG Exit "$px" "$py"
-sleep 1
-for win in $(windows '.'); do
-    if [ "$win" != "$main" ] && [ "$win" != "$progress" ]; then xdotool windowfocus --sync "$win"; xdotool key Return; fi
-done
-wait_gone_progress
+close_progress "$(wait_window '^Dorvo Mavelin$' "$main")"
 quit_app
 
 # A first start in each language, as the system's language chooses it.
