@@ -218,11 +218,8 @@ void dvdSimpleProject::ResetBuildState(IdvdGenerateSink* sink) {
     const bool ntsc = m_job.videoFormat == NTSC;
     m_frameRateNum = ntsc ? 30000 : 25;
     m_frameRateDen = ntsc ? 1001 : 1;
-    // A stop that came before the build began (while the template loaded, or before the
-    // generation thread had the build in hand) is kept: the build ends at its first check
-    // instead of running to its end. A project makes one build; a new one starts unstopped.
-    const int stopped = m_abort.load();
-    m_titleStop = stopped;
-    m_pageStop = stopped;
+    m_abort = 0;
+    m_titleStop = 0;
+    m_pageStop = 0;
     m_total = m_current = m_taskWeight = m_subTaskWeight = m_taskBase = m_subTaskBase = 0;
 }

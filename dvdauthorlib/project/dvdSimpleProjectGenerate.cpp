@@ -26,7 +26,21 @@ const uint64_t MIB = 1048576;
 
 int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
     const bool menuLoaded = m_job.hasMenu && LoadMenu_selfdef() == 0;
+    // A stop that came before the build began (while the template loaded, or before the
+    // generation thread had the build in hand) is kept: the build ends at its first check
+    // instead of running to its end. The stop words are this build's alone: they are
+    // cleared when it ends, so the same project built again starts unstopped.
+    const bool stoppedEarly = IsAborted();
     ResetBuildState(sink);
+    if (stoppedEarly) Abort();
+    struct StopWordsClear {
+        dvdSimpleProject* project;
+        ~StopWordsClear() {
+            project->m_abort = 0;
+            project->m_titleStop = 0;
+            project->m_pageStop = 0;
+        }
+    } stopWordsClear{this};
     if (m_titles.empty()) return -1;
     // A failed or stopped build must not leave its work files filling the disk either.
     struct WorkFilesGo {
