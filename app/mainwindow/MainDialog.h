@@ -138,7 +138,14 @@ public:
     virtual void ShowAddFailures(const wxArrayString& lines);
 
     // ---- burn (MainDialogBurn.cpp) -----------------------------------------------------
-    void SetParameters();
+    // The folders of one job, made by Burn in the temporary folder (each ends in "/"):
+    // where the DVD folder is built for a disc or an image, and where converted titles go.
+    struct JobFolders {
+        std::string dvd;
+        std::string converter;
+    };
+    // Copies the window's settings, the menu choices and `folders` into the project.
+    void SetParameters(const JobFolders& folders);
 
     // ---- destination (MainDialogDestination.cpp) ---------------------------------------
     void RefreshDst();
@@ -286,8 +293,9 @@ private:
     // Puts the listed titles into the project; false (after a message) when one is gone.
     bool AddRowsToProject();
     // False, after telling the user, when the job would write over a title's source (the
-    // DVD folder's VIDEO_TS holds it, or the image file is it).
-    bool SourcesOutsideJobOutput();
+    // DVD folder's VIDEO_TS holds it, or the image file is it). `workDvdFolder`: where a
+    // disc or an image is built.
+    bool SourcesOutsideJobOutput(const std::string& workDvdFolder);
 
     // Construction's defaults: the disc worker and the project's menu options.
     void Init();

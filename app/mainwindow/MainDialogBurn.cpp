@@ -73,7 +73,6 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
     // The job goes where the list says: a burn dialog's disc check makes the worker's
     // destination a drive, whatever the window chose.
     if (!PassDestination(true)) return;
-    if (!SourcesOutsideJobOutput()) return;
     if (const int refused = CDVDCopyConfig::g_config.BeginBuild()) return Tell(this, refused);
     // A job that does not start leaves no folder; once started, the progress dialog ends it.
     struct BuildFolderGuard {
@@ -82,8 +81,12 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
             if (!started) CDVDCopyConfig::g_config.EndBuild();
         }
     } buildFolder;
+    // This job's own folders, read once: every step below and the job itself use these.
+    const JobFolders folders{CDVDCopyConfig::g_config.GetDvdDirectory(),
+                             CDVDCopyConfig::g_config.GetVidconvertDirectory()};
+    if (!SourcesOutsideJobOutput(folders.dvd)) return;
 
-    const std::string dvdFolder = CDVDCopyConfig::g_config.GetDvdDirectory();
+    const std::string& dvdFolder = folders.dvd;
     m_discWorker->SetJobSize(static_cast<uint64_t>(m_totalSize * kBytesPerGB / 1000.0));
     m_discWorker->SetSourcePath(dvdFolder);
     m_discWorker->SetSingleLayer(m_singleLayer);
@@ -103,7 +106,7 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
     // The questions on the way ran event loops; the job takes the list's choice as it is now.
     if (!PassDestination(true)) return;
 
-    SetParameters();
+    SetParameters(folders);
     m_project.DeleteAllVideo();
     if (!AddRowsToProject()) return;
 
@@ -119,15 +122,14 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
     RefreshDst();
 }
 
-bool CMainDialog::SourcesOutsideJobOutput() {
+bool CMainDialog::SourcesOutsideJobOutput(const std::string& workDvdFolder) {
     std::vector<std::string> sources;
     wxTreeItemIdValue cookie;
     for (wxTreeItemId row = m_titleList->GetFirstChild(m_listRoot, cookie); row.IsOk();
          row = m_titleList->GetNextChild(m_listRoot, cookie))
         sources.push_back(Utf8(m_titleList->GetItemText(row, 5)));
     const int type = m_discWorker->DestinationType();
-    const std::string dvdFolder =
-        type == DEST_FOLDER ? std::string(m_discWorker->Destination()) : CDVDCopyConfig::g_config.GetDvdDirectory();
+    const std::string dvdFolder = type == DEST_FOLDER ? std::string(m_discWorker->Destination()) : workDvdFolder;
     const std::string image = type == DEST_ISO_FILE ? std::string(m_discWorker->Destination()) : std::string();
     const std::string source = SourceInJobOutput(sources, dvdFolder, image);
     if (source.empty()) return true;
@@ -159,16 +161,15 @@ bool CMainDialog::AddRowsToProject() {
     return true;
 }
 
-void CMainDialog::SetParameters() {
+void CMainDialog::SetParameters(const JobFolders& folders) {
     const std::string app = Utf8(g_pref->GetAppDir());
     // Our child programs get their paths as whole arguments: a blank stays a blank.
     m_project.SetCmdFolder((app + "/Contents/MacOS").c_str());
     // A folder destination (chosen now, or again from the list) is built in place; a disc
     // or an image is built in the temporary DVD folder first.
-    const std::string dvdFolder = DestinationKind() == 1 ? Utf8(m_comboDst->GetValue())
-                                                         : CDVDCopyConfig::g_config.GetDvdDirectory();
+    const std::string dvdFolder = DestinationKind() == 1 ? Utf8(m_comboDst->GetValue()) : folders.dvd;
     m_project.SetDvdFolder(dvdFolder.c_str());
-    m_project.SetTempFolder(CDVDCopyConfig::g_config.GetVidconvertDirectory().c_str());
+    m_project.SetTempFolder(folders.converter.c_str());
     const wxString name = m_textDvdName->GetValue();
     m_project.SetDvdName(Utf8(name.empty() ? wxString("My DVD") : name).c_str());
     m_project.DeleteAllVideo();

@@ -300,7 +300,7 @@ TEST_P(ChapterSetting, TheIntervalShownIsTheOneBuilt) {
     auto* field = dynamic_cast<wxSpinCtrl*>(preferences.FindWindow(CPreferencesDialog::ID_CHAPTER_MINUTES));
     ASSERT_NE(nullptr, field);
     EXPECT_EQ(c.shown, field->GetValue());
-    window->SetParameters();
+    window->SetParameters({});
     EXPECT_EQ(c.shown, ui.Project().Job().chapterMinutes);
     auto* title = new TitleFile;
     dvdSimpleProject::SetChapterDurationInTitle(title, ui.Project().Job().chapterMinutes);
