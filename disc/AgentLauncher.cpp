@@ -26,7 +26,6 @@ struct AgentRun {
     uint32_t marker = 0;
     AgentCallback callback = nullptr;
     void* user = nullptr;
-    std::atomic<int>* pid = nullptr;
     std::atomic<int>* status = nullptr;
 
     std::string messageFifo;
@@ -164,8 +163,9 @@ void HandleMessage(AgentRun& run, unsigned char byte) {
         const pid_t ours = run.child;
         if (reported != static_cast<uint32_t>(ours))
             fprintf(stderr, "\nthe agent reported process id %u, but it is %d.\n", reported, ours);
-        // Only the process we started may ever be signalled, whatever the agent says.
-        *run.pid = ours;
+        // Only the process we started may ever be signalled, whatever the agent says. The
+        // caller's process-id word is written by the launcher before it returns, never
+        // here: a report that comes again, or late, must not reach a caller that has gone on.
         run.pidReported = true;
         *run.status = AGENT_RUN_RUNNING;
         fprintf(stdout, "\nWM_DVD_CHILD_PID get child process pid is %u\n", static_cast<unsigned>(ours));
@@ -277,7 +277,6 @@ int RadAzazUvoziCreateProcess(const char* appDir, const AgentCommand& command, c
     run->marker = AgentGetU32(block, PARAM_MARKER);
     run->callback = callback;
     run->user = user;
-    run->pid = pid;
     run->status = status;
 
     auto* handoff = new std::shared_ptr<AgentRun>(run);
@@ -290,6 +289,7 @@ int RadAzazUvoziCreateProcess(const char* appDir, const AgentCommand& command, c
     }
     pthread_detach(reader);
     while (*status == AGENT_RUN_STARTING) Nap(*run);
+    *pid = run->pidReported ? static_cast<int>(run->child) : 0;
     // An agent that reported and then failed at once counts as started: its end is the
     // status word's business.
     if (*status == AGENT_RUN_RUNNING || *status == AGENT_RUN_FINISHED || run->pidReported) return 0;

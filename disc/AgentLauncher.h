@@ -38,8 +38,9 @@ struct AgentCommand {
 // parameter file; its shared-file path and marker word are read here). Blocks the
 // caller until the agent has reported its process id (returns 0, *status 0) or the run
 // has ended (0 with *status 1, or -1 with *status -1). *pid receives the process id of
-// the agent we started once it has reported. `pid` and `status` must stay valid until
-// *status is 1 or -1; the threads write nothing afterwards.
+// the agent we started when it has reported (0 when it has not), written on the caller's
+// thread before the call returns and never afterwards, so it may live in the caller's
+// frame. `status` must stay valid until it is 1 or -1; the threads write nothing afterwards.
 int RadAzazUvoziCreateProcess(const char* fifoFolder, const AgentCommand& command, const unsigned char* block,
                               AgentCallback callback, void* user, std::atomic<int>* pid, std::atomic<int>* status);
 

@@ -149,6 +149,40 @@ TEST_F(StandInRuns, EveryMessageIsHandedOnAndAcknowledged) {
     EXPECT_EQ(static_cast<off_t>(AGENT_SHARED_SIZE), st.st_size);
 }
 
+// The process-id word is the caller's, often a local of a function that returns once the
+// agent is running: a report that comes late or again must not be written into it then.
+TEST_F(StandInRuns, ProcessIdWordIsWrittenOnlyBeforeTheLaunchReturns) {
+    for (const char* mode : {"late_pid", "pid_twice"}) {
+        SCOPED_TRACE(mode);
+        Use(mode);
+        unsigned char* block = m_handler.ParamBlock();
+        m_handler.InitParam();
+        WriteWholeFile(gpcbPARAM_FILENAME, std::string(reinterpret_cast<char*>(block), AGENT_PARAM_BLOCK_SIZE));
+        AgentCommand command;
+        command.argv = {gpcbEXEC_FILENAME, gpcbPARAM_FILENAME};
+        Recorder recorder;
+        std::atomic<int> pid{0}, status{0};
+        const std::string app = RunFolder();
+        ASSERT_EQ(0, RadAzazUvoziCreateProcess(app.c_str(), command, block, Record, &recorder, &pid, &status));
+        EXPECT_EQ(StandInPid(), pid);
+        constexpr int GONE_ON = -77;
+        pid = GONE_ON;
+        while (status == AGENT_RUN_RUNNING) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(AGENT_RUN_FINISHED, status);
+        EXPECT_EQ(GONE_ON, pid) << "the launcher wrote the process id after it had returned";
+        EXPECT_TRUE(LeftoverFifos().empty());
+    }
+}
+
+TEST_F(StandInRuns, StartReturnsTheAgentThatReportsTwice) {
+    Use("pid_twice");
+    std::atomic<int> status{AGENT_RUN_FAILED};
+    const int pid = m_handler.StartProcess("", AGENT_CMD_LIST_DRIVES, &status);
+    EXPECT_EQ(StandInPid(), pid);
+    while (status == AGENT_RUN_RUNNING) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(AGENT_RUN_FINISHED, status);
+}
+
 TEST_F(StandInRuns, RunsThatCannotStartFail) {
     unsigned char* block = m_handler.ParamBlock();
     m_handler.InitParam();

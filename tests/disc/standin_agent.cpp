@@ -53,7 +53,15 @@ int main(int argc, char** argv) {
         if (!channel.Send(AGENT_MSG_PID)) return 4;
         HangForever();
     }
+    if (mode == "late_pid") usleep(300 * 1000);
     if (!channel.SendPid()) return 4;
+    if (mode == "pid_twice") {
+        // Reports again once the application has surely gone on with the first report.
+        usleep(300 * 1000);
+        if (!channel.SendPid()) return 4;
+        return 0;
+    }
+    if (mode == "late_pid") return 0;
     if (mode == "hang_after_pid") HangForever();
     if (mode == "fail_after_pid") return 5;
     if (mode == "no_result") return 0;
