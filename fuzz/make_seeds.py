@@ -267,7 +267,23 @@ def burn_progress():
     write("burn_progress", "iso_file", header(0, 0, 0, 2) + info(1601) + prog(10, 10) + info(1601) + prog(5, 1))
 
 
+def container_header():
+    """The first bytes of short clips in the containers users bring; an MP4 with its movie
+    header first, so that the cut keeps it."""
+    kinds = [("mp4", ["-movflags", "+faststart"]), ("mov", ["-movflags", "+faststart"]), ("mkv", []),
+             ("webm", ["-c:v", "libvpx", "-c:a", "libopus"]), ("mpg", []), ("ts", [])]
+    with tempfile.TemporaryDirectory() as tmp:
+        for kind, extra in kinds:
+            out = os.path.join(tmp, "clip." + kind)
+            subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25",
+                            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "0.5", *extra, out],
+                           check=True)
+            with open(out, "rb") as f:
+                write("container_header", kind, f.read()[:4096])
+
+
 def main():
+    container_header()
     pictures = images()
     templates(pictures)
     iso_volume()

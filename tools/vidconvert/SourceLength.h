@@ -11,14 +11,16 @@ struct SourceTiming {
 };
 
 enum class SourceRead {
-    // What the container's header says (MP4, Matroska and the like give their length): no
-    // picture is decoded, so it costs next to nothing.
+    // What the container's header says (MP4/QuickTime and Matroska/WebM give their length,
+    // ContainerHeader.h): no media library is loaded and nothing decoded, so it costs next
+    // to nothing.
     Header,
-    // The streams read and their first pictures decoded as far as libavformat needs, which
-    // finds a length where the header gives none. On a busy machine this takes a good part
-    // of a second, too much to pay for every short title.
+    // What libavformat finds, reading the streams and decoding their first pictures as far
+    // as it needs, which finds a length where the header gives none. Loading the library
+    // and reading take a good part of a second on a busy machine, too much to pay for
+    // every short title.
     Measured,
 };
 
-// What libavformat reads of the media file at `path`, as far as `how` says.
+// What is known of the media file at `path`, read as `how` says.
 SourceTiming ReadSourceTiming(const std::string& path, SourceRead how);
