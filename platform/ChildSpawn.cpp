@@ -50,6 +50,50 @@ void CloseIfOpen(int& fd) {
     fd = -1;
 }
 
+// What the child needs besides its argument vector, prepared before vfork: the descriptors
+// its three streams become, and whether it ends with us. The parent reads them back from
+// here afterwards: kept in memory, no value lives in a register that the child, running on
+// our stack, could leave changed.
+struct ChildSetup {
+    int in = -1;
+    int out = -1;  // -1: standard output stays ours
+    int err = -1;  // -1: standard error stays ours (or follows the output)
+    bool errToOut = false;
+    bool dieWithParent = false;
+    pid_t parent = 0;
+};
+
+// The vfork child: puts every signal handler of ours back to the default, its streams in
+// place, and runs the program. Only system calls on what the parent prepared.
+[[noreturn]] __attribute__((noinline)) void ExecInChild(const ChildSetup& setup, const char* executable,
+                                                        char* const* args, char* const* envp) {
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) != 0) continue;
+        if (current.sa_handler == SIG_IGN || current.sa_handler == SIG_DFL) continue;
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        sigaction(signalNumber, &plain, nullptr);
+    }
+    if (setup.dieWithParent) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The parent may have gone before the request was in place.
+        if (getppid() != setup.parent) _exit(127);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    // dup2 leaves the copies without close-on-exec. Ours are all close-on-exec, but a
+    // library's may not be: nothing beyond the three streams reaches the program.
+    if (dup2(setup.in, 0) < 0 || (setup.out >= 0 && dup2(setup.out, 1) < 0) ||
+        (setup.errToOut ? dup2(1, 2) < 0 : setup.err >= 0 && dup2(setup.err, 2) < 0))
+        _exit(127);
+    close_range(3, ~0u, 0);
+    execve(executable, args, envp);
+    _exit(127);
+}
+
 }  // namespace
 
 int ChildExitCode(int waitStatus) {
@@ -124,9 +168,13 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
         CloseIfOpen(outPipe[1]);
         return fail("cannot make pipes: " + why);
     }
-    const pid_t parent = getpid();
-    const int outTarget = outFile >= 0 ? outFile : outPipe[1];  // -1: ours
-    const bool errToOut = options.stderrToStdout;
+    ChildSetup setup;
+    setup.in = inFd;
+    setup.out = outFile >= 0 ? outFile : outPipe[1];
+    setup.err = errPipe[1];
+    setup.errToOut = options.stderrToStdout;
+    setup.dieWithParent = options.dieWithParent;
+    setup.parent = getpid();
 
     // vfork: the child borrows our memory until it execs, so no page of a large process
     // is marked copy-on-write and no other thread (the GUI's included) then stalls on
@@ -137,39 +185,14 @@ bool SpawnChild(const std::vector<std::string>& argv, const ChildSpawnOptions& o
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
     const pid_t pid = vfork();
-    if (pid == 0) {
-        for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
-            struct sigaction current {};
-            if (sigaction(signalNumber, nullptr, &current) != 0) continue;
-            if (current.sa_handler == SIG_IGN || current.sa_handler == SIG_DFL) continue;
-            struct sigaction plain {};
-            plain.sa_handler = SIG_DFL;
-            sigaction(signalNumber, &plain, nullptr);
-        }
-        if (options.dieWithParent) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            // The parent may have gone before the request was in place.
-            if (getppid() != parent) _exit(127);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        signal(SIGPIPE, SIG_DFL);
-        // dup2 leaves the copies without close-on-exec. Ours are all close-on-exec, but a
-        // library's may not be: nothing beyond the three streams reaches the program.
-        if (dup2(inFd, 0) < 0 || (outTarget >= 0 && dup2(outTarget, 1) < 0) ||
-            (errToOut ? dup2(1, 2) < 0 : errPipe[1] >= 0 && dup2(errPipe[1], 2) < 0))
-            _exit(127);
-        close_range(3, ~0u, 0);
-        execve(executable.c_str(), args.data(), envp.data());
-        _exit(127);
-    }
+    if (pid == 0) ExecInChild(setup, executable.c_str(), args.data(), envp.data());
     const int forkErrno = errno;
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    close(inFd);
-    CloseIfOpen(outFile);
-    CloseIfOpen(outPipe[1]);
-    CloseIfOpen(errPipe[1]);
+    // The child's ends: the input's read end, the output (a file or a pipe's write end)
+    // and the error pipe's write end.
+    close(setup.in);
+    CloseIfOpen(setup.out);
+    CloseIfOpen(setup.err);
     if (pid < 0) {
         CloseIfOpen(inPipe[1]);
         CloseIfOpen(outPipe[0]);

@@ -198,7 +198,8 @@ TEST_F(ProgressDialogTest, ElapsedTimeAdvancesEveryFifthTickWithoutWrappingHours
         g_language->SetLanguage("English");
         Open(kFolder);
         dialog->SetElapsedSeconds(c.seconds);
-        wxTimerEvent tick;
+        wxTimer clock;
+        wxTimerEvent tick(clock);
         for (int i = 0; i < 4; ++i) dialog->SetPlayTime(tick);
         EXPECT_EQ(c.prefix, dialog->TimeLabel()->GetLabel());
         dialog->SetPlayTime(tick);

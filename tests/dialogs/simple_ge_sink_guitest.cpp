@@ -138,7 +138,7 @@ TEST(SimpleGeSink, AStopEndsAnUnansweredQuestion) {
         EXPECT_EQ(-100, got.load()) << "still waiting";
         window->questions.Stop();
         worker.join();  // without the stop this would never return
-        EXPECT_EQ(kind == 0 ? SINK_ANSWER_NO : SINK_ANSWER_CANCEL, got.load());
+        EXPECT_EQ(kind == 0 ? int{SINK_ANSWER_NO} : int{SINK_ANSWER_CANCEL}, got.load());
         window->Destroy();
     }
 }
