@@ -46,29 +46,29 @@ wxThread::ExitCode CDVDGenerateThread::Entry() {
     return 0;
 }
 
-// The build is made here, on the generation thread, from the thread's own copy of the job,
-// and ends with the job.
+// The job's project is made here, on the generation thread, from the thread's own copy of
+// the job, and ends with the job; its build (DvdBuild) lives inside Generate.
 void CDVDGenerateThread::RunJob() {
-    dvdSimpleProject build(m_job);
+    dvdSimpleProject project(m_job);
     {
-        std::lock_guard<std::mutex> hold(m_buildLock);
-        m_build = &build;
-        // A stop that came while the build was being made found nothing to abort.
-        if (m_stop) build.Abort();
+        std::lock_guard<std::mutex> hold(m_projectLock);
+        m_project = &project;
+        // A stop that came while the project was being made found nothing to abort.
+        if (m_stop) project.Abort();
     }
-    RunBuild(build);
-    std::lock_guard<std::mutex> hold(m_buildLock);
-    m_build = nullptr;
-    build.DeleteAllVideo();
+    RunBuild(project);
+    std::lock_guard<std::mutex> hold(m_projectLock);
+    m_project = nullptr;
+    project.DeleteAllVideo();
 }
 
-void CDVDGenerateThread::RunBuild(dvdSimpleProject& build) {
+void CDVDGenerateThread::RunBuild(dvdSimpleProject& project) {
     const int destination = m_destination;
-    build.SetBurnPercent(destination == DEST_FOLDER ? 0 : BURN_SHARE_PERCENT);
+    project.SetBurnPercent(destination == DEST_FOLDER ? 0 : BURN_SHARE_PERCENT);
     m_burnStarted = 0;
-    if (build.Generate(m_dialog->Sink(), nullptr) != 0) {
+    if (project.Generate(m_dialog->Sink(), nullptr) != 0) {
         wxArrayString reasons;
-        for (const dvdSimpleProject::Failure& failure : build.FailureReasons()) {
+        for (const dvdSimpleProject::Failure& failure : project.FailureReasons()) {
             reasons.Add(wxString::FromUTF8(failure.what.c_str()));
             reasons.Add("    " + wxString::FromUTF8(failure.why.c_str()));
         }
@@ -111,8 +111,8 @@ void CDVDGenerateThread::StopThread() {
     m_stop = true;
     m_questions.Stop();
     {
-        std::lock_guard<std::mutex> hold(m_buildLock);
-        if (m_build) m_build->Abort();
+        std::lock_guard<std::mutex> hold(m_projectLock);
+        if (m_project) m_project->Abort();
     }
     // The job may still start a burn until it has ended; wait for it first, then stop
     // whatever burn it started.

@@ -70,7 +70,7 @@ protected:
 
 private:
     void RunJob();
-    void RunBuild(dvdSimpleProject& build);
+    void RunBuild(dvdSimpleProject& project);
     // Asks for a disc that holds `bytes` and waits for the answer; gives up when the job
     // is stopped.
     int WaitForDisc(uint64_t bytes);
@@ -85,7 +85,8 @@ private:
     bool m_created = false;
     bool m_joined = false;
     DvdJob m_job;  // written before Start, then read by the generation thread only
-    // The build running the job, while it runs: a stop aborts it from the main thread.
-    std::mutex m_buildLock;
-    dvdSimpleProject* m_build = nullptr;  // under m_buildLock
+    // The project the job is built from, while it is built (its build runs inside its
+    // Generate): a stop aborts it from the main thread.
+    std::mutex m_projectLock;
+    dvdSimpleProject* m_project = nullptr;  // under m_projectLock
 };

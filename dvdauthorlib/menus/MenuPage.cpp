@@ -6,13 +6,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "DvdBuild.h"
 #include "MenuPageLayout.h"
 #include "ParallelProgress.h"
 #include "ProjectTexts.h"
 #include "VobMplex.h"
 #include "VobSpumux.h"
 #include "dvdMenuMpegCreate.h"
-#include "dvdSimpleProject.h"
 #include "xmlnode.h"
 
 namespace {
@@ -41,12 +41,12 @@ PageFiles PageFilesFor(const char* tempFolder, int page) {
 
 }  // namespace
 
-void dvdSimpleProject::NoteMenuPageFailure(int page, const std::string& why) {
+void DvdBuild::NoteMenuPageFailure(int page, const std::string& why) {
     if (m_pageStop) return;
     NoteFailure(ProjectText(TEXT_FAILED_MENU_PAGE, {wxString::Format("%d", page + 1)}), why);
 }
 
-bool dvdSimpleProject::FinishMenuTool(int page, dvdAuthorHelpBaseClass* runner, bool started,
+bool DvdBuild::FinishMenuTool(int page, dvdAuthorHelpBaseClass* runner, bool started,
                                       const char* startFailed, const char* failed) {
     if (!started) {
         printf("Run in : GenerateMenu -- %s\n", startFailed);
@@ -68,15 +68,15 @@ bool dvdSimpleProject::FinishMenuTool(int page, dvdAuthorHelpBaseClass* runner, 
 
 // A page's progress: 0 to 80 the frames and their encoding, to 90 the multiplexer, to 100
 // spumux.
-CGenProgress dvdSimpleProject::PageRecord(ParallelProgress* board, int page, int offset, int scale) {
+CGenProgress DvdBuild::PageRecord(ParallelProgress* board, int page, int offset, int scale) {
     CGenProgress record = ProgressRecord(offset, scale);
-    if (!board) record.project = nullptr;
+    if (!board) record.build = nullptr;
     record.board = board;
     record.step = page;
     return record;
 }
 
-xmlnode_t* dvdSimpleProject::GenerateMenu(int page, int pages, const std::vector<TitleFile*>& titles,
+xmlnode_t* DvdBuild::GenerateMenu(int page, int pages, const std::vector<TitleFile*>& titles,
                                           ParallelProgress* board) {
     const PageFiles files = PageFilesFor(m_job.tempFolder.c_str(), page);
     NoteWorkFiles({files.vob, files.tmp, files.m2v, files.back, files.high, files.sel, files.spu, files.yuv});
@@ -149,7 +149,7 @@ xmlnode_t* dvdSimpleProject::GenerateMenu(int page, int pages, const std::vector
     if (!FinishMenuTool(page, spumux, spumuxStarted, "Start vobSpumux failed.", "VobSpumux failed.")) return fail();
 
     AddToDeleteFile(files.vob.c_str());
-    if (getFileSize(files.vob.c_str()) <= 0) {
+    if (dvdSimpleProject::getFileSize(files.vob.c_str()) <= 0) {
         printf("Run in : GenerateMenu -- [getFileSize(menuFile)<=0].\n");
         NoteMenuPageFailure(page, "spumux wrote no menu");
         return fail();

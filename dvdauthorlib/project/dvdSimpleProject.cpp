@@ -14,10 +14,10 @@
 #include <wx/filename.h>
 
 #include "CxImage.h"
+#include "DvdBuild.h"
 #include "FileFacts.h"
 #include "FolderPath.h"
 #include "TitleFileTexts.h"
-#include "dvdAuthorHelpBaseClass.h"
 
 namespace {
 
@@ -45,13 +45,7 @@ void RemoveMatchingFiles(const std::string& folder) {
 
 dvdSimpleProject::dvdSimpleProject() = default;
 
-dvdSimpleProject::~dvdSimpleProject() {
-    CancelEarlyMenus();
-    delete m_previewPage;
-    std::free(m_deleteList);
-    for (TitleVideoAudioFile* part : m_parts) delete part;
-    clearHelper();
-}
+dvdSimpleProject::~dvdSimpleProject() { delete m_previewPage; }
 
 dvdSimpleProject::dvdSimpleProject(const DvdJob& job) : m_job(job) {
     m_job.titles.clear();
@@ -86,12 +80,7 @@ void dvdSimpleProject::SetMenuBackPictureCustom(bool on, const char* path) {
     m_job.SetMenuBackPictureCustom(on, path);
 }
 
-void dvdSimpleProject::SetBurnPercent(int percent) {
-    m_job.burnPercent = percent;
-    m_menusWeight = (500 - 5 * percent) / 70;
-    m_conversionWeight = (4500 - 45 * percent) / 70;
-    m_authoringWeight = (2000 - 20 * percent) / 70;
-}
+void dvdSimpleProject::SetBurnPercent(int percent) { m_job.burnPercent = percent; }
 
 int dvdSimpleProject::AddTitle(TitleFile* title) {
     title->AddRef();
@@ -110,6 +99,19 @@ int dvdSimpleProject::GetTotalTitlesDurationInSecond() const {
     return total;
 }
 
+// Without an interval the title gets no marks, also when an earlier build gave it some.
+void dvdSimpleProject::SetChapterDurationInTitle(TitleFile* title, int minutes) {
+    if (!title) return;
+    std::string text;
+    for (int b = minutes; minutes > 0 && b < 120; b += minutes) {
+        char mark[16];
+        snprintf(mark, sizeof mark, "%02d:00", b);
+        text += mark;
+        if (b + minutes < 120) text += ",";
+    }
+    title->chaptersText = text.c_str();
+}
+
 int64_t dvdSimpleProject::getFileSize(const char* path) {
     struct stat st;
     if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return -1;
@@ -125,30 +127,6 @@ uint64_t dvdSimpleProject::GetFilesSizeInFolder(const char* folder, const char* 
     return total;
 }
 
-void dvdSimpleProject::NoteWorkFiles(std::initializer_list<std::string> paths) {
-    std::lock_guard<std::mutex> hold(m_buildLock);
-    for (const std::string& path : paths)
-        if (std::find(m_workFiles.begin(), m_workFiles.end(), path) == m_workFiles.end()) m_workFiles.push_back(path);
-}
-
-uint64_t dvdSimpleProject::WorkFilesSize() const {
-    std::lock_guard<std::mutex> hold(m_buildLock);
-    uint64_t total = 0;
-    for (const std::string& path : m_workFiles) {
-        struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += static_cast<uint64_t>(st.st_size);
-    }
-    return total;
-}
-
-// The temporary folder may be one the user keeps other files in (or even the sources):
-// only the files this project noted as its own work files go.
-void dvdSimpleProject::DeleteTempFiles() {
-    std::lock_guard<std::mutex> hold(m_buildLock);
-    for (const std::string& path : m_workFiles) unlink(path.c_str());
-    m_workFiles.clear();
-}
-
 bool dvdSimpleProject::DeleteDvdFiles(const char* folder) {
     const std::string f = WithoutTrailingSlash(folder);
     if (!IsFolder(f)) return false;
@@ -156,70 +134,39 @@ bool dvdSimpleProject::DeleteDvdFiles(const char* folder) {
     return true;
 }
 
-void dvdSimpleProject::AddToDeleteFile(const char* path) {
-    std::lock_guard<std::mutex> hold(m_buildLock);
-    m_deleteList = appendstring_ze(m_deleteList, path);
-}
-
-void dvdSimpleProject::DeleteToDeleteFile() {
-    if (m_deleteList) {
-        for (const char* p = m_deleteList; *p; p += std::strlen(p) + 1) unlink(p);
-    }
-    std::free(m_deleteList);
-    m_deleteList = nullptr;
-}
-
-void dvdSimpleProject::KeepRunner(dvdAuthorHelpBaseClass* runner) {
-    std::lock_guard<std::mutex> hold(m_buildLock);
-    m_runners.push_back(runner);
-}
-
-void dvdSimpleProject::clearHelper() {
-    for (dvdAuthorHelpBaseClass* runner : m_runners) delete runner;
-    m_runners.clear();
-}
-
 char* dvdSimpleProject::strupr(char* text) { return TitleTextToUpper(text); }
 
-void dvdSimpleProject::NoteFailure(const std::string& what, const std::string& why) {
-    printf("run in : build failure -- %s %s\n", what.c_str(), why.c_str());
-    std::lock_guard<std::mutex> hold(m_buildLock);
-    m_failures.push_back({what, why});
+int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
+    DvdBuild build(*this, sink);
+    return build.Run();
+}
+
+void dvdSimpleProject::Abort() {
+    std::lock_guard<std::mutex> hold(m_runLock);
+    m_stopAsked = true;
+    if (m_running) m_running->Abort();
+}
+
+// A stop that came before the build began (while the template loaded, or before the
+// generation thread had the build in hand) is kept: the build ends at its first check
+// instead of running to its end.
+void dvdSimpleProject::Attach(DvdBuild* build) {
+    std::lock_guard<std::mutex> hold(m_runLock);
+    m_running = build;
+    m_failures.clear();
+    if (m_stopAsked) build->Abort();
+}
+
+// The stop was this build's alone: the same project built again starts unstopped.
+void dvdSimpleProject::Detach(DvdBuild* build, std::vector<Failure> failures) {
+    std::lock_guard<std::mutex> hold(m_runLock);
+    if (m_running != build) return;
+    m_running = nullptr;
+    m_stopAsked = false;
+    m_failures = std::move(failures);
 }
 
 std::vector<dvdSimpleProject::Failure> dvdSimpleProject::FailureReasons() const {
-    std::lock_guard<std::mutex> hold(m_buildLock);
-    return m_failures;
-}
-
-std::string dvdSimpleProject::ToolFailure(const dvdAuthorHelpBaseClass* runner, bool started) {
-    if (!runner || !started) return "the program could not be started";
-    const std::string said = runner->ToolReason();
-    if (!said.empty()) return said;
-    const int code = runner->GetExitCode();
-    return code == -1 ? std::string("the program was ended by a signal") : "exit code " + std::to_string(code);
-}
-
-wxString dvdSimpleProject::TitleName(const TitleFile* title) {
-    if (!title) return wxString();
-    return wxString::FromUTF8(title->displayName.empty() ? title->path.c_str() : title->displayName.c_str());
-}
-
-void dvdSimpleProject::ResetBuildState(IdvdGenerateSink* sink) {
-    CancelEarlyMenus();
-    {
-        std::lock_guard<std::mutex> hold(m_buildLock);
-        m_failures.clear();
-    }
-    m_sink = sink;
-    clearHelper();
-    std::free(m_deleteList);
-    m_deleteList = nullptr;
-    const bool ntsc = m_job.videoFormat == NTSC;
-    m_frameRateNum = ntsc ? 30000 : 25;
-    m_frameRateDen = ntsc ? 1001 : 1;
-    m_abort = 0;
-    m_titleStop = 0;
-    m_pageStop = 0;
-    m_total = m_current = m_taskWeight = m_subTaskWeight = m_taskBase = m_subTaskBase = 0;
+    std::lock_guard<std::mutex> hold(m_runLock);
+    return m_running ? m_running->Failures() : m_failures;
 }

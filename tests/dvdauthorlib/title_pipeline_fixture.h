@@ -2,10 +2,12 @@
 // A project wired to the build's real child tools, with clips made at test time.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
 #include "AppPref.h"
+#include "DvdBuild.h"
 #include "Language.h"
 #include "dvdSimpleProject.h"
 #include "media_fixtures.h"
@@ -14,21 +16,31 @@
 #include "temp_dir.h"
 #include "test_bundle.h"
 
-// Runs the title stage on its own, as a build would.
+// Runs the title stage on its own, as a build would. Each stage run is a build of its
+// own, which lives until the next run or the project's end.
 class PipelineProject : public dvdSimpleProject {
 public:
     xmlnode_t* RunTitleStage(IdvdGenerateSink* sink) {
-        ResetBuildState(sink);
-        return GenerateTitles();
+        // A title stage begins in a temporary folder without the work files of the runs
+        // before it, as each build of a project does.
+        if (m_build) m_build->DeleteTempFiles();
+        return NewBuild(sink).GenerateTitles();
     }
     // Runs the menu stage on its own, after the template was loaded as a build does.
     xmlnode_t* RunMenuStage(IdvdGenerateSink* sink) {
         if (m_job.hasMenu) LoadMenu_selfdef();
-        ResetBuildState(sink);
-        return GenerateMenus();
+        return NewBuild(sink).GenerateMenus();
     }
     // Generate measures the DVD folder's free space with `probe` (0 on success).
     void SetFreeSpaceProbe(int (*probe)(const char*, uint64_t*)) { m_measureFreeSpace = probe; }
+
+private:
+    DvdBuild& NewBuild(IdvdGenerateSink* sink) {
+        m_build.reset();  // one build of a project at a time
+        m_build = std::make_unique<DvdBuild>(*this, sink);
+        return *m_build;
+    }
+    std::unique_ptr<DvdBuild> m_build;
 };
 
 class TitlePipelineTest : public testing::Test {

@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "DvdBuild.h"
 #include "MenuPageLayout.h"
 #include "dvdSimpleProject.h"
 #include "menu_tpl_fixture.h"
@@ -13,12 +14,19 @@
 
 namespace {
 
+// A build whose stages run one by one.
+class StageBuild : public DvdBuild {
+public:
+    using DvdBuild::DvdBuild;
+    void SetJumppad(bool jumppad) { m_jumppad = jumppad; }
+};
+
 class MenuStageProject : public dvdSimpleProject {
 public:
     xmlnode_t* RunMenuStage(IdvdGenerateSink* sink, bool jumppad) {
-        ResetBuildState(sink);
-        m_jumppad = jumppad;
-        return GenerateMenus();
+        StageBuild build(*this, sink);
+        build.SetJumppad(jumppad);
+        return build.GenerateMenus();
     }
     void AddTitles(int count) {
         for (int i = 0; i < count; ++i) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "AuthorScript.h"
+#include "DvdBuild.h"
 #include "dvdSimpleProject.h"
 #include "recording_sink.h"
 #include "temp_dir.h"
@@ -11,19 +12,19 @@
 
 namespace {
 
-// Reaches the project's state for checks.
-class ProjectProbe : public dvdSimpleProject {
+// Reaches a build's progress state for checks.
+class BuildProbe : public DvdBuild {
 public:
-    using dvdSimpleProject::m_authoringWeight;
-    using dvdSimpleProject::m_conversionWeight;
-    using dvdSimpleProject::m_current;
-    using dvdSimpleProject::m_menusWeight;
-    using dvdSimpleProject::m_subTaskBase;
-    using dvdSimpleProject::m_subTaskWeight;
-    using dvdSimpleProject::m_taskBase;
-    using dvdSimpleProject::m_taskWeight;
-    using dvdSimpleProject::m_total;
-    using dvdSimpleProject::ResetBuildState;
+    using DvdBuild::DvdBuild;
+    using DvdBuild::m_authoringWeight;
+    using DvdBuild::m_conversionWeight;
+    using DvdBuild::m_current;
+    using DvdBuild::m_menusWeight;
+    using DvdBuild::m_subTaskBase;
+    using DvdBuild::m_subTaskWeight;
+    using DvdBuild::m_taskBase;
+    using DvdBuild::m_taskWeight;
+    using DvdBuild::m_total;
 };
 
 TitleFile* MakeTitle(int64_t fileSize, int64_t durationMicroseconds) {
@@ -40,8 +41,9 @@ TEST(ProjectSettings, BurnPercentSharesTheProgressBar) {
         int percent, menus, conversion, authoring;
     } cases[] = {{30, 5, 45, 20}, {0, 7, 64, 28}, {100, 0, 0, 0}};
     for (const auto& c : cases) {
-        ProjectProbe p;
-        p.SetBurnPercent(c.percent);
+        dvdSimpleProject project;
+        project.SetBurnPercent(c.percent);
+        BuildProbe p(project, nullptr);
         EXPECT_EQ(c.menus, p.m_menusWeight) << c.percent;
         EXPECT_EQ(c.conversion, p.m_conversionWeight) << c.percent;
         EXPECT_EQ(c.authoring, p.m_authoringWeight) << c.percent;
@@ -50,7 +52,7 @@ TEST(ProjectSettings, BurnPercentSharesTheProgressBar) {
 
 TEST(ProjectSettings, FoldersMustExistAndLoseOneTrailingSlash) {
     TempDir dir;
-    ProjectProbe p;
+    dvdSimpleProject p;
     ASSERT_TRUE(p.SetDvdFolder((dir.path() + "/").c_str()));
     EXPECT_EQ(dir.path(), p.DvdFolder().c_str());
     EXPECT_FALSE(p.SetDvdFolder((dir.path() + "/missing").c_str()));
@@ -61,7 +63,7 @@ TEST(ProjectSettings, FoldersMustExistAndLoseOneTrailingSlash) {
 }
 
 TEST(ProjectSettings, QualityFontAndTemplate) {
-    ProjectProbe p;
+    dvdSimpleProject p;
     const struct {
         _VIDEO_QUALITY q;
         int rate;
@@ -155,9 +157,12 @@ TEST(ProjectFiles, DeleteListAndFolderHelpers) {
     EXPECT_EQ(-1, dvdSimpleProject::getFileSize(dir.file("gone").c_str()));
 
     dvdSimpleProject p;
-    p.AddToDeleteFile(dir.file("a.vob").c_str());
-    p.AddToDeleteFile(dir.file("b.m2v").c_str());
-    p.DeleteToDeleteFile();
+    {
+        DvdBuild build(p, nullptr);
+        build.AddToDeleteFile(dir.file("a.vob").c_str());
+        build.AddToDeleteFile(dir.file("b.m2v").c_str());
+        build.DeleteToDeleteFile();
+    }
     EXPECT_FALSE(PathExists(dir.file("a.vob")));
     EXPECT_FALSE(PathExists(dir.file("b.m2v")));
     EXPECT_TRUE(PathExists(dir.file("noext")));
@@ -170,9 +175,9 @@ TEST(ProjectFiles, DeleteListAndFolderHelpers) {
 }
 
 TEST(ProjectProgress, OperationsMoveBothBars) {
-    ProjectProbe p;
+    dvdSimpleProject project;
     RecordingSink sink;
-    p.ResetBuildState(&sink);
+    BuildProbe p(project, &sink);
     p.newTask(45, "Converting");
     p.newSubTask(20, "one");
     p.newSubTask(40, "two");
@@ -195,9 +200,9 @@ TEST(ProjectProgress, OperationsMoveBothBars) {
 }
 
 TEST(ProjectProgress, ToolProgressPassesOnlyChanges) {
-    ProjectProbe p;
+    dvdSimpleProject project;
     RecordingSink sink;
-    p.ResetBuildState(&sink);
+    BuildProbe p(project, &sink);
     p.newTask(100, "t");
     p.newSubTask(100, "s");
     const size_t before = sink.currents.size();

@@ -10,11 +10,11 @@
 
 #include "Ac3Track.h"
 #include "AuthorScript.h"
+#include "DvdBuild.h"
 #include "MediaConvertor.h"
 #include "ParallelJobs.h"
 #include "ParallelProgress.h"
 #include "ProjectTexts.h"
-#include "dvdSimpleProject.h"
 #include "xmlnode.h"
 
 namespace {
@@ -29,7 +29,7 @@ wxString Utf8(const char* s) { return wxString::FromUTF8(s ? s : ""); }
 
 }  // namespace
 
-xmlnode_t* dvdSimpleProject::GenerateTitles() {
+xmlnode_t* DvdBuild::GenerateTitles() {
     // Pages made meanwhile have begun writing their own work files.
     if (!m_earlyMenus) DeleteTempFiles();
     if (!GenerateTitlesConvert() || !GenerateTitlesCompress()) {
@@ -39,14 +39,14 @@ xmlnode_t* dvdSimpleProject::GenerateTitles() {
     return GenerateTitlesXML();
 }
 
-void dvdSimpleProject::PrepareTitlesForBuild() {
+void DvdBuild::PrepareTitlesForBuild() {
     for (TitleFile* title : m_titles) {
         title->enabled = true;  // a title skipped in an earlier build is tried again
-        SetChapterDurationInTitle(title, m_job.chapterMinutes);
+        dvdSimpleProject::SetChapterDurationInTitle(title, m_job.chapterMinutes);
     }
 }
 
-bool dvdSimpleProject::GenerateTitlesConvert() {
+bool DvdBuild::GenerateTitlesConvert() {
     for (TitleVideoAudioFile* part : m_parts) delete part;
     m_parts.clear();
     const int count = static_cast<int>(m_titles.size());
@@ -54,7 +54,7 @@ bool dvdSimpleProject::GenerateTitlesConvert() {
     m_skipped.clear();
     // Pages made early already read the titles as the build prepared them.
     if (!m_earlyMenus) PrepareTitlesForBuild();
-    const int totalSeconds = GetTotalTitlesDurationInSecond();
+    const int totalSeconds = m_project.GetTotalTitlesDurationInSecond();
     std::vector<std::string> names;
     std::vector<int> weights;
     for (int k = 0; k < count; ++k) {
@@ -152,24 +152,11 @@ bool dvdSimpleProject::GenerateTitlesConvert() {
     return true;
 }
 
-CGenProgress dvdSimpleProject::TitleRecord(int position, int offset, int scale) {
+CGenProgress DvdBuild::TitleRecord(int position, int offset, int scale) {
     CGenProgress record = ProgressRecord(offset, scale);
     record.board = m_titleBoard;
     record.step = position;
     return record;
-}
-
-// Without an interval the title gets no marks, also when an earlier build gave it some.
-void dvdSimpleProject::SetChapterDurationInTitle(TitleFile* title, int minutes) {
-    if (!title) return;
-    std::string text;
-    for (int b = minutes; minutes > 0 && b < 120; b += minutes) {
-        char mark[16];
-        snprintf(mark, sizeof mark, "%02d:00", b);
-        text += mark;
-        if (b + minutes < 120) text += ",";
-    }
-    title->chaptersText = text.c_str();
 }
 
 namespace {
@@ -188,7 +175,7 @@ PartNames NamesFor(const char* tempFolder, int position, int segment) {
 
 // Segments already converted for a title the user then skipped must not become a chain
 // of their own: the menus count exactly one chain per remaining title.
-void dvdSimpleProject::DropPartsOfTitle(int position) {
+void DvdBuild::DropPartsOfTitle(int position) {
     std::lock_guard<std::mutex> hold(m_buildLock);
     for (auto it = m_parts.begin(); it != m_parts.end();) {
         if ((*it)->titlePosition == position) {
@@ -200,7 +187,7 @@ void dvdSimpleProject::DropPartsOfTitle(int position) {
     }
 }
 
-dvdSimpleProject::TitleVideoAudioFile* dvdSimpleProject::AddPart(int position, int segment, const std::string& vob,
+DvdBuild::TitleVideoAudioFile* DvdBuild::AddPart(int position, int segment, const std::string& vob,
                                                                  const std::string& m2v, const std::string& ac3,
                                                                  const TitleFile* title) {
     auto* part = new TitleVideoAudioFile;
@@ -234,13 +221,13 @@ dvdSimpleProject::TitleVideoAudioFile* dvdSimpleProject::AddPart(int position, i
     return part;
 }
 
-void dvdSimpleProject::NoteConversionFailure(const TitleFile* title, const MediaConvertor* convertor, bool started) {
+void DvdBuild::NoteConversionFailure(const TitleFile* title, const MediaConvertor* convertor, bool started) {
     // A conversion the build ended itself (a stop, or another title's failure) did not fail.
     if (m_titleStop) return;
     NoteFailure(ProjectText(TEXT_FAILED_CONVERSION, {TitleName(title)}), ToolFailure(convertor, started));
 }
 
-bool dvdSimpleProject::GenerateTitleM2vAc3File(int position, TitleFile* title) {
+bool DvdBuild::GenerateTitleM2vAc3File(int position, TitleFile* title) {
     const PartNames names = NamesFor(m_job.tempFolder.c_str(), position, -1);
     NoteWorkFiles({names.vob, names.m2v, names.ac3});
     CGenProgress record = TitleRecord(position, 0, 100);
@@ -259,7 +246,7 @@ bool dvdSimpleProject::GenerateTitleM2vAc3File(int position, TitleFile* title) {
         NoteConversionFailure(title, convertor, true);
         return false;
     }
-    if (getFileSize(names.m2v.c_str()) == -1) {
+    if (dvdSimpleProject::getFileSize(names.m2v.c_str()) == -1) {
         printf("run in : GenerateTitleM2vAc3File -- [-1 == getFileSize( M2vFile )]\n");
         NoteFailure(ProjectText(TEXT_FAILED_CONVERSION, {TitleName(title)}), "no video was written");
         return false;
@@ -268,7 +255,7 @@ bool dvdSimpleProject::GenerateTitleM2vAc3File(int position, TitleFile* title) {
     return true;
 }
 
-bool dvdSimpleProject::GenerateTitleM2vAc3File_Sub(int position, TitleFile* title) {
+bool DvdBuild::GenerateTitleM2vAc3File_Sub(int position, TitleFile* title) {
     const DVD_SINGLE_VIDEO_EDIT edit = title->GetSegments();
     const int totalSeconds = title->GetTotalSegmentSeconds();
     int done = 0;
@@ -300,7 +287,7 @@ bool dvdSimpleProject::GenerateTitleM2vAc3File_Sub(int position, TitleFile* titl
             printf("run in : GenerateTitleM2vAc3File_Sub -- Abort by user.\n");
             return false;
         }
-        if (getFileSize(names.m2v.c_str()) == -1) {
+        if (dvdSimpleProject::getFileSize(names.m2v.c_str()) == -1) {
             printf("run in : GenerateTitleM2vAc3File_Sub -- [-1 == getFileSize( M2vFile )].\n");
             NoteFailure(ProjectText(TEXT_FAILED_CONVERSION, {TitleName(title)}), "no video was written");
             return false;

@@ -11,47 +11,31 @@
 
 #include "AuthorScript.h"
 #include "AutoTools.h"
+#include "DvdBuild.h"
 #include "FileFacts.h"
 #include "ProjectTexts.h"
 #include "dvdAuthor.h"
-#include "dvdSimpleProject.h"
 #include "xmlnode.h"
 
 namespace {
 
 const uint64_t MIB = 1048576;
 
-
 }  // namespace
 
-int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
-    const bool menuLoaded = m_job.hasMenu && LoadMenu_selfdef() == 0;
-    // A stop that came before the build began (while the template loaded, or before the
-    // generation thread had the build in hand) is kept: the build ends at its first check
-    // instead of running to its end. The stop words are this build's alone: they are
-    // cleared when it ends, so the same project built again starts unstopped.
-    const bool stoppedEarly = IsAborted();
-    ResetBuildState(sink);
-    if (stoppedEarly) Abort();
-    struct StopWordsClear {
-        dvdSimpleProject* project;
-        ~StopWordsClear() {
-            project->m_abort = 0;
-            project->m_titleStop = 0;
-            project->m_pageStop = 0;
-        }
-    } stopWordsClear{this};
+int DvdBuild::Run() {
+    const bool menuLoaded = m_job.hasMenu && m_project.LoadMenu_selfdef() == 0;
     if (m_titles.empty()) return -1;
     // A failed or stopped build must not leave its work files filling the disk either.
     struct WorkFilesGo {
-        dvdSimpleProject* project;
-        ~WorkFilesGo() { project->DeleteTempFiles(); }
+        DvdBuild* build;
+        ~WorkFilesGo() { build->DeleteTempFiles(); }
     } workFilesGo{this};
 
-    m_jumppad = UseJumppad(static_cast<int>(m_titles.size()), GetTotalTitlesDurationInSecond());
+    m_jumppad = UseJumppad(static_cast<int>(m_titles.size()), m_project.GetTotalTitlesDurationInSecond());
     // The folder of an earlier build goes now, so that a build failing or stopped on the
     // way cannot leave it looking like its own result.
-    DeleteDvdFiles(m_job.dvdFolder.c_str());
+    m_project.DeleteDvdFiles(m_job.dvdFolder.c_str());
 
     // The user chose a menu: a disc without it is not what was asked for, and finding out
     // only after the titles were converted would waste the whole conversion.
@@ -125,12 +109,12 @@ int dvdSimpleProject::Generate(IdvdGenerateSink* sink, void* /*data*/) {
     return 0;
 }
 
-int dvdSimpleProject::AuthorDvdFolder(const char* scriptPath) {
+int DvdBuild::AuthorDvdFolder(const char* scriptPath) {
     CGenProgress record = ProgressRecord(0, 100);
     auto* author = new dvdAuthor(CGenProgress::progress, &record, 0);
     KeepRunner(author);
     author->SetTelevisionStandard(m_job.videoFormat);
-    DeleteDvdFiles(m_job.dvdFolder.c_str());
+    m_project.DeleteDvdFiles(m_job.dvdFolder.c_str());
     if (!EnsureFreeSpace()) {
         NoteFailure(ProjectText(TEXT_FAILED_NO_SPACE, {wxString::FromUTF8(m_job.dvdFolder.c_str())}),
                     std::strerror(ENOSPC));
@@ -152,18 +136,19 @@ int dvdSimpleProject::AuthorDvdFolder(const char* scriptPath) {
         NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {wxString::FromUTF8(m_job.dvdFolder.c_str())}),
                     ToolFailure(author, started));
     // Whatever dvdauthor wrote before it failed or was stopped is not a DVD.
-    if (result != 0) DeleteDvdFiles(m_job.dvdFolder.c_str());
+    if (result != 0) m_project.DeleteDvdFiles(m_job.dvdFolder.c_str());
     return result;
 }
 
 // When the free space cannot be measured the build goes on: dvdauthor itself fails on a
 // full volume, and that failure empties the DVD folder.
-bool dvdSimpleProject::EnsureFreeSpace() {
+bool DvdBuild::EnsureFreeSpace() {
     const uint64_t needed = WorkFilesSize();
     for (;;) {
         uint64_t freeBytes = 0;
-        const int measured = m_measureFreeSpace ? m_measureFreeSpace(m_job.dvdFolder.c_str(), &freeBytes)
-                                                : AutoFreeSpaceByPath(m_job.dvdFolder.c_str(), &freeBytes);
+        const auto measure = m_project.m_measureFreeSpace;
+        const int measured = measure ? measure(m_job.dvdFolder.c_str(), &freeBytes)
+                                     : AutoFreeSpaceByPath(m_job.dvdFolder.c_str(), &freeBytes);
         if (measured != 0 || needed <= freeBytes) return true;
         const int mib = static_cast<int>(static_cast<uint32_t>(needed / MIB));
         const std::string question =

@@ -1,13 +1,13 @@
 // Progress accounting of a build: tasks (conversion, menus, authoring) made of sub-tasks,
 // reported to the sink as an overall and a current percentage.
+#include "DvdBuild.h"
 #include "ParallelProgress.h"
-#include "dvdSimpleProject.h"
 
 namespace {
 int Clamp(int value) { return value > 100 ? 100 : value; }
 }  // namespace
 
-void dvdSimpleProject::newTask(int weight, const char* name) {
+void DvdBuild::newTask(int weight, const char* name) {
     std::lock_guard<std::mutex> hold(m_progressLock);
     m_taskBase += m_taskWeight;
     m_total = Clamp(m_taskBase);
@@ -22,7 +22,7 @@ void dvdSimpleProject::newTask(int weight, const char* name) {
     }
 }
 
-void dvdSimpleProject::newSubTask(int weight, const char* name) {
+void DvdBuild::newSubTask(int weight, const char* name) {
     std::lock_guard<std::mutex> hold(m_progressLock);
     const int oldTotal = m_total;
     m_subTaskBase += m_subTaskWeight;
@@ -37,7 +37,7 @@ void dvdSimpleProject::newSubTask(int weight, const char* name) {
     }
 }
 
-void dvdSimpleProject::subProgress(int percent) {
+void DvdBuild::subProgress(int percent) {
     std::lock_guard<std::mutex> hold(m_progressLock);
     const int oldTotal = m_total;
     m_current = Clamp(percent * m_subTaskWeight / 100 + m_subTaskBase);
@@ -49,7 +49,7 @@ void dvdSimpleProject::subProgress(int percent) {
     }
 }
 
-void dvdSimpleProject::taskProgress(int percent) {
+void DvdBuild::taskProgress(int percent) {
     std::lock_guard<std::mutex> hold(m_progressLock);
     m_current = Clamp(percent);
     m_total = Clamp(static_cast<int>(m_taskBase + m_taskWeight * m_current / 100.0));
@@ -59,7 +59,7 @@ void dvdSimpleProject::taskProgress(int percent) {
     }
 }
 
-void dvdSimpleProject::stepsProgress(int percent, const char* name) {
+void DvdBuild::stepsProgress(int percent, const char* name) {
     std::lock_guard<std::mutex> hold(m_progressLock);
     const int oldTotal = m_total;
     m_current = Clamp(percent);
@@ -72,7 +72,7 @@ void dvdSimpleProject::stepsProgress(int percent, const char* name) {
     }
 }
 
-void dvdSimpleProject::allTaskEnd() {
+void DvdBuild::allTaskEnd() {
     std::lock_guard<std::mutex> hold(m_progressLock);
     m_current = 100;
     m_total = m_menusWeight + m_conversionWeight + m_authoringWeight;
@@ -87,9 +87,9 @@ void CGenProgress::progress(int p, void* userData) {
     const int value = static_cast<int>((p + record->offset) * record->scale / 100.0);
     if (value == record->last) return;
     record->last = value;
-    if (!record->project) return;
+    if (!record->build) return;
     if (record->board)
         record->board->Report(record->step, value);
     else
-        record->project->subProgress(value);
+        record->build->subProgress(value);
 }

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "AuthorScript.h"
-#include "ProjectTexts.h"
+#include "DvdBuild.h"
 #include "ParallelJobs.h"
+#include "ProjectTexts.h"
 #include "VobMplex.h"
-#include "dvdSimpleProject.h"
 #include "xmlnode.h"
 
 namespace {
 const unsigned MUX_RATE = 25000;
 }
 
-xmlnode_t* dvdSimpleProject::GenerateTitlesXML() {
+xmlnode_t* DvdBuild::GenerateTitlesXML() {
     xmlnode titles = xmlnode_new_tag("titles");
     xmlnode video = xmlnode_insert_tag(titles, "video");
     xmlnode_put_attrib(video, "format", m_job.videoFormat == NTSC ? "ntsc" : "pal");
@@ -74,10 +74,10 @@ xmlnode_t* dvdSimpleProject::GenerateTitlesXML() {
 }
 
 // Multiplexes one part into its VOB. The caller writes the failure line.
-dvdSimpleProject::StepResult dvdSimpleProject::MultiplexPart(TitleVideoAudioFile* part) {
+DvdBuild::StepResult DvdBuild::MultiplexPart(TitleVideoAudioFile* part) {
     // Titles are multiplexed side by side within the conversion task's end: no gauge.
     CGenProgress record = ProgressRecord(0, 100);
-    record.project = nullptr;
+    record.build = nullptr;
     auto* mplex = new VobMplex(CGenProgress::progress, &record);
     KeepRunner(mplex);
     AddToDeleteFile(part->vobFilePath.c_str());
@@ -94,13 +94,13 @@ dvdSimpleProject::StepResult dvdSimpleProject::MultiplexPart(TitleVideoAudioFile
     return started ? STEP_FAILED : STEP_NOT_STARTED;
 }
 
-void dvdSimpleProject::RemovePartStreams(const TitleVideoAudioFile* part) {
+void DvdBuild::RemovePartStreams(const TitleVideoAudioFile* part) {
     unlink(part->m2vPath.c_str());
     if (!part->sharedSilence) unlink(part->ac3Path.c_str());
 }
 
 // One title's parts in order: each multiplexed into its VOB, its streams removed.
-bool dvdSimpleProject::MultiplexTitleParts(size_t first, size_t end) {
+bool DvdBuild::MultiplexTitleParts(size_t first, size_t end) {
     for (size_t i = first; i < end; ++i) {
         TitleVideoAudioFile* part = m_parts[i];
         const char* step = part->segment == -1 ? "Run in : GenerateTitleVob --" : "run in : GenerateTitleVob_Sub --";
@@ -117,7 +117,7 @@ bool dvdSimpleProject::MultiplexTitleParts(size_t first, size_t end) {
             return false;
         }
         RemovePartStreams(part);
-        if (getFileSize(part->vobFilePath.c_str()) <= 0) {
+        if (dvdSimpleProject::getFileSize(part->vobFilePath.c_str()) <= 0) {
             printf("%s File size of %s <= 0.\n", step, part->vobFilePath.c_str());
             return false;
         }
@@ -125,7 +125,7 @@ bool dvdSimpleProject::MultiplexTitleParts(size_t first, size_t end) {
     return true;
 }
 
-bool dvdSimpleProject::MultiplexParts() {
+bool DvdBuild::MultiplexParts() {
     ParallelJobs jobs;
     const int slots = ParallelJobs::SlotsForMachine();
     std::vector<char> ok;
@@ -149,7 +149,7 @@ bool dvdSimpleProject::MultiplexParts() {
     return !failed;
 }
 
-xmlnode_t* dvdSimpleProject::GenerateTitleVob(int index) {
+xmlnode_t* DvdBuild::GenerateTitleVob(int index) {
     TitleVideoAudioFile* part = m_parts[index];
     xmlnode pgc = xmlnode_new_tag("pgc");
     if (m_job.skipMenu) xmlnode_insert_tag_with_data(pgc, "pre", "g2 = 1;");
@@ -157,7 +157,7 @@ xmlnode_t* dvdSimpleProject::GenerateTitleVob(int index) {
     return pgc;
 }
 
-xmlnode_t* dvdSimpleProject::GenerateTitleVob_Sub(int index, int& next) {
+xmlnode_t* DvdBuild::GenerateTitleVob_Sub(int index, int& next) {
     xmlnode pgc = xmlnode_new_tag("pgc");
     if (m_job.skipMenu) xmlnode_insert_tag_with_data(pgc, "pre", "g2 = 1;");
     int i = index;

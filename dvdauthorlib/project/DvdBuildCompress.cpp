@@ -5,20 +5,20 @@
 #include <unistd.h>
 #include <vector>
 
+#include "DvdBuild.h"
 #include "M2VRequantiser.h"
-#include "dvdSimpleProject.h"
 
 namespace {
 const int64_t RESERVED_BYTES = 200000000;  // kept free beside the titles (menus, IFO files)
 }
 
-bool dvdSimpleProject::GenerateTitlesCompress() {
+bool DvdBuild::GenerateTitlesCompress() {
     // Only the build's own files count and shrink: the temporary folder may hold the
     // user's files, even MPEG-2 video of their own.
     std::vector<std::string> files;
     int64_t video = 0;
     for (const TitleVideoAudioFile* part : m_parts) {
-        const int64_t length = getFileSize(part->m2vPath.c_str());
+        const int64_t length = dvdSimpleProject::getFileSize(part->m2vPath.c_str());
         if (length <= 0) continue;
         files.push_back(part->m2vPath.c_str());
         video += length;
@@ -40,7 +40,7 @@ bool dvdSimpleProject::GenerateTitlesCompress() {
     snprintf(factor, sizeof factor, "%ld.%ld", tenths / 10, tenths % 10);
 
     for (const std::string& m2v : files) {
-        const int64_t length = getFileSize(m2v.c_str());
+        const int64_t length = dvdSimpleProject::getFileSize(m2v.c_str());
         char size[32];
         snprintf(size, sizeof size, "%ld%09ld", static_cast<long>(length / 1000000000),
                  static_cast<long>(length % 1000000000));
@@ -70,7 +70,7 @@ bool dvdSimpleProject::GenerateTitlesCompress() {
             return false;
         }
         // The input goes only once a good output exists.
-        if (getFileSize(m2v.c_str()) <= 0) {
+        if (dvdSimpleProject::getFileSize(m2v.c_str()) <= 0) {
             printf("run in : GenerateTitlesCompress -- M2VRequantiser error\n");
             rename(temp.c_str(), m2v.c_str());
             return false;
