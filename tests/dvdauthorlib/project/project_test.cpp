@@ -25,6 +25,7 @@ public:
     using DvdBuild::m_taskBase;
     using DvdBuild::m_taskWeight;
     using DvdBuild::m_total;
+    using DvdBuild::NoteFailure;
 };
 
 TitleFile* MakeTitle(int64_t fileSize, int64_t durationMicroseconds) {
@@ -216,6 +217,42 @@ TEST(ProjectProgress, ToolProgressPassesOnlyChanges) {
     EXPECT_EQ(76, p.m_current);
     CGenProgress::progress(500, &offset);
     EXPECT_EQ(100, p.m_current) << "clamped";
+}
+
+// The stop words are one build's: a stop asked for before the build was made ends it, and
+// once it has ended the project and its next build are unstopped.
+TEST(ProjectBuilds, AStopBelongsToTheBuildItWasMeantFor) {
+    dvdSimpleProject project;
+    project.Abort();
+    EXPECT_TRUE(project.IsAborted());
+    {
+        DvdBuild build(project, nullptr);
+        EXPECT_TRUE(build.IsAborted()) << "a stop before the build began is kept";
+    }
+    EXPECT_FALSE(project.IsAborted());
+    DvdBuild next(project, nullptr);
+    EXPECT_FALSE(next.IsAborted());
+    project.Abort();
+    EXPECT_TRUE(next.IsAborted()) << "the project's stop reaches the running build";
+}
+
+// The causes of failure are read after the build has ended, and the next build starts
+// without them.
+TEST(ProjectBuilds, FailuresOutliveTheirBuildUntilTheNextOneStarts) {
+    dvdSimpleProject project;
+    {
+        BuildProbe build(project, nullptr);
+        testing::internal::CaptureStdout();
+        build.NoteFailure("what", "why");
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(1u, project.FailureReasons().size()) << "seen while the build runs";
+    }
+    const std::vector<dvdSimpleProject::Failure> reasons = project.FailureReasons();
+    ASSERT_EQ(1u, reasons.size());
+    EXPECT_EQ("what", reasons[0].what);
+    EXPECT_EQ("why", reasons[0].why);
+    DvdBuild next(project, nullptr);
+    EXPECT_TRUE(project.FailureReasons().empty());
 }
 
 TEST(AuthorScriptPieces, ChapterMarksLeaveNoChapterShorterThanTwoSecondsAtTheEnd) {
