@@ -46,8 +46,8 @@ void DvdBuild::NoteMenuPageFailure(int page, const std::string& why) {
     NoteFailure(ProjectText(TEXT_FAILED_MENU_PAGE, {wxString::Format("%d", page + 1)}), why);
 }
 
-bool DvdBuild::FinishMenuTool(int page, dvdAuthorHelpBaseClass* runner, bool started,
-                                      const char* startFailed, const char* failed) {
+bool DvdBuild::FinishMenuTool(int page, dvdAuthorHelpBaseClass* runner, bool started, const char* startFailed,
+                              const char* failed) {
     if (!started) {
         printf("Run in : GenerateMenu -- %s\n", startFailed);
         NoteMenuPageFailure(page, ToolFailure(runner, false));
@@ -77,7 +77,7 @@ CGenProgress DvdBuild::PageRecord(ParallelProgress* board, int page, int offset,
 }
 
 xmlnode_t* DvdBuild::GenerateMenu(int page, int pages, const std::vector<TitleFile*>& titles,
-                                          ParallelProgress* board) {
+                                  ParallelProgress* board) {
     const PageFiles files = PageFilesFor(m_job.tempFolder.c_str(), page);
     NoteWorkFiles({files.vob, files.tmp, files.m2v, files.back, files.high, files.sel, files.spu, files.yuv});
     xmlnode pgc = xmlnode_new_tag("pgc");

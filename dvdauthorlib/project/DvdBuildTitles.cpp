@@ -188,8 +188,8 @@ void DvdBuild::DropPartsOfTitle(int position) {
 }
 
 DvdBuild::TitleVideoAudioFile* DvdBuild::AddPart(int position, int segment, const std::string& vob,
-                                                                 const std::string& m2v, const std::string& ac3,
-                                                                 const TitleFile* title) {
+                                                 const std::string& m2v, const std::string& ac3,
+                                                 const TitleFile* title) {
     auto* part = new TitleVideoAudioFile;
     part->titlePosition = position;
     part->segment = segment;
