@@ -165,10 +165,12 @@ protected:
     // Tests put their own here.
     int (*m_measureFreeSpace)(const char* path, uint64_t* freeBytes) = nullptr;
 
+    // The thread that owns the project writes these; a build of it (on that thread and
+    // the build's own) reads them, loads the template and changes the titles.
     DvdJob m_job;  // the settings; its title list stays empty (the titles are m_titles)
     CMenuTpl m_menuTpl;
     CxImage* m_previewPage = nullptr;  // owned
-    std::vector<TitleFile*> m_titles;
+    std::vector<TitleFile*> m_titles;  // a reference each
 
 private:
     // A build registers while it lives (see DvdBuild); a stop meets it through here.
