@@ -5,7 +5,8 @@
 # default 5) on its seed corpus, which holds every crash input found so far. A second
 # clang build with ThreadSanitizer (build-tsan/, or $MAVELIN_TSAN_BUILD_DIR; the two
 # runtimes cannot share a process) runs the tests of the threads a job crosses: the
-# generation thread, the progress dialog's questions and progress, and the burn.
+# generation thread, the progress dialog's questions and progress, the build's stops (its
+# conversion and page threads, stopped from another thread) and the burn.
 #
 # Each unit test executable runs whole, the executables side by side: an instrumented
 # process takes about a second to start, which one process per case would pay 300 times.
@@ -69,13 +70,14 @@ MAVELIN_FUZZ_NO_BUILD=1 MAVELIN_FUZZ_BUILD_DIR="$build" "$here/scripts/fuzz.sh" 
 # its test; the suppressions name the toolkit's own libraries only (tests/tsan.supp).
 tsan_build="${MAVELIN_TSAN_BUILD_DIR:-$here/build-tsan}"
 tsan_tests='SimpleGeSink|QuestionLine|TwoAskers|ProgressDialog|GenerateJob|BurnDialogs|NonBlankDisc|Burning\.'
+tsan_tests+='|GenerateStop|TitlePipelineTest\.Abort|MenuPipelineTest\.AStop'
 CC=clang CXX=clang++ cmake -S "$here" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DMAVELIN_TSAN=ON >/dev/null
 cmake --build "$tsan_build" -j "$jobs" --target dialogs_unit_tests dialogs_gui_tests dialogs_e2e_tests \
-  disc_e2e_tests Mavelin discagent vidconvert probethumb bundle_resources
+  dvdauthorlib_e2e_tests disc_e2e_tests Mavelin discagent vidconvert probethumb bundle_resources
 
-echo "== generation thread, progress dialog and burn tests under ThreadSanitizer"
+echo "== generation thread, progress dialog, build stop and burn tests under ThreadSanitizer"
 cd "$tsan_build"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/tsan.supp:${TSAN_OPTIONS:-}" \
   xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \

@@ -40,6 +40,12 @@ public:
         return out;
     }
 
+    // Whether a current position was reported yet; any thread, while a build reports.
+    bool AnyCurrent() {
+        std::lock_guard<std::mutex> l(m_lock);
+        return !currents.empty();
+    }
+
     std::deque<int> yesNo;
     std::deque<int> retryIgnoreCancel;
     std::vector<std::pair<std::string, std::string>> events;

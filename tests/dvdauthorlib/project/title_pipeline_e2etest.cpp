@@ -215,7 +215,7 @@ TEST_F(TitlePipelineTest, AbortStopsTheConverterAtOnce) {
     AddAll({Clip("big.mp4", big)});
     xmlnode_t* titles = reinterpret_cast<xmlnode_t*>(1);
     std::thread build([&] { titles = project.RunTitleStage(&sink); });
-    while (sink.currents.empty() || !ProcessMentioning(Temp("title0_01_00.vob")))
+    while (!sink.AnyCurrent() || !ProcessMentioning(Temp("title0_01_00.vob")))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     project.Abort();
     build.join();
