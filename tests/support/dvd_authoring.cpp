@@ -6,6 +6,32 @@
 #include "av_sync_measure.h"
 #include "run_command.h"
 
+namespace {
+
+bool RunSteps(const std::vector<std::vector<std::string>>& steps, std::string* log) {
+    for (const auto& argv : steps) {
+        const CommandResult r = RunCommand(argv);
+        if (r.exitCode != 0) {
+            if (log) *log = argv[0] + ": " + r.output;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool AuthorDvdFromStreams(const std::string& m2v, const std::string& ac3, const std::string& mpg,
+                          const std::string& folder, bool pal, std::string* log) {
+    setenv("VIDEO_FORMAT", pal ? "PAL" : "NTSC", 1);
+    const std::vector<std::vector<std::string>> steps = {
+        {"mplex", "-v", "0", "-f", "8", "-o", mpg, m2v, ac3},
+        {"dvdauthor", "-o", folder, "-t", mpg},
+        {"dvdauthor", "-o", folder, "-T"},
+    };
+    return RunSteps(steps, log);
+}
+
 bool AuthorDvdFolder(const std::string& work_dir, const std::string& folder, const DvdClipSpec& spec,
                      std::string* log) {
     // dvdauthor takes the television standard from the environment.
@@ -36,12 +62,5 @@ bool AuthorDvdFolder(const std::string& work_dir, const std::string& folder, con
         author,
         {"dvdauthor", "-o", folder, "-T"},
     };
-    for (const auto& argv : steps) {
-        const CommandResult r = RunCommand(argv);
-        if (r.exitCode != 0) {
-            if (log) *log = argv[0] + ": " + r.output;
-            return false;
-        }
-    }
-    return true;
+    return RunSteps(steps, log);
 }

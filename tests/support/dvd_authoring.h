@@ -21,3 +21,9 @@ struct DvdClipSpec {
 // with the failing tool's output in *log.
 bool AuthorDvdFolder(const std::string& work_dir, const std::string& folder, const DvdClipSpec& spec,
                      std::string* log);
+
+// Multiplexes an MPEG-2 video stream and an AC-3 stream with mplex -f 8 and authors them
+// as one title under `folder` (created), as a build does. False with the failing tool's
+// output in *log.
+bool AuthorDvdFromStreams(const std::string& m2v, const std::string& ac3, const std::string& mpg,
+                          const std::string& folder, bool pal, std::string* log);

@@ -1,7 +1,7 @@
 // vidconvert given a DVD title (".ifo"), as the authoring engine starts it: the title
-// converts whole at its own length, over VOB files split anywhere on a sector and over
-// cells that restart their clock, -ss and -t keep their meaning, and damaged titles, an
-// early-leaving ffmpeg and a stop end both processes with a clear verdict.
+// converts whole at its own length with every picture, over VOB files split anywhere on a
+// sector and over cells that restart their clock, -ss and -t keep their meaning, and
+// damaged titles, an early-leaving ffmpeg and a stop end both processes with a clear verdict.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +14,7 @@
 
 #include "ChildSpawn.h"
 #include "av_sync_measure.h"
+#include "counter_clip.h"
 #include "dvd_authoring.h"
 #include "run_command.h"
 #include "temp_dir.h"
@@ -138,6 +139,47 @@ TEST_F(DvdTitleConvert, StartAndLengthPickThePartOfTheTitle) {
     EXPECT_NEAR(1.0, flash, 0.05);
     EXPECT_NEAR(flash, beep, 0.04);
 }
+
+// A title built from our own conversion, multiplexed and authored as a build does, and
+// read back as a DVD title source: every picture of the clip comes back once, in order,
+// up to the very last ones.
+struct RoundTripCase {
+    const char* name;
+    const ClipStandard* standard;
+    int frames;
+};
+
+const RoundTripCase kRoundTrips[] = {{"Pal", &kCounterPal, 75}, {"Ntsc", &kCounterNtsc, 90}};
+
+class DvdTitleRoundTrip : public DvdTitleConvert, public testing::WithParamInterface<RoundTripCase> {};
+
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(DvdTitleRoundTrip, EveryPictureComesBackOnceInOrder) {
+    const ClipStandard& s = *GetParam().standard;
+    const int frames = GetParam().frames;
+    std::string log;
+    ASSERT_TRUE(MakeCounterClip(work.file("clip.mp4"), s, frames, &log)) << log;
+    CommandResult r = RunCommand(CounterConvertCommand(work.file("clip.mp4"), work.file("built.m2v"),
+                                                       work.file("built.ac3"), s));
+    ASSERT_EQ(0, r.exitCode) << r.output;
+    ASSERT_TRUE(AuthorDvdFromStreams(work.file("built.m2v"), work.file("built.ac3"), work.file("built.mpg"),
+                                     work.file("dvd"), s.pal, &log))
+        << log;
+    {
+        SCOPED_TRACE("the authored title");
+        ExpectCountingFrom(ReadCounterPictures(Vob(1), s.height, work.file("raw.gray")), 0, frames);
+    }
+
+    r = RunCommand(
+        CounterConvertCommand(work.file("dvd/VIDEO_TS/VTS_01_0.IFO"), work.file("t.m2v"), work.file("t.ac3"), s));
+    ASSERT_EQ(0, r.exitCode) << r.output;
+    SCOPED_TRACE("the title converted");
+    ExpectCountingFrom(ReadCounterPictures(work.file("t.m2v"), s.height, work.file("raw.gray")), 0, frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Standards, DvdTitleRoundTrip, testing::ValuesIn(kRoundTrips),
+                         [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 struct DamageCase {
     const char* name;

@@ -2,9 +2,9 @@
 // Debian's ffmpeg with an argument vector (never a shell). A DVD title (".ifo") reaches
 // ffmpeg through our own title reading on its standard input (DvdTitleFeed.h). A long
 // title's video converts in pieces side by side (PieceRun.h). Exits with ffmpeg's exit
-// code (2 for a command line it does not accept, 1 for a DVD title that cannot be read,
-// 127 when ffmpeg cannot run); when a signal ends ffmpeg, vidconvert ends by the same
-// signal. ffmpeg dies with vidconvert.
+// code (2 for a command line it does not accept, 1 for a DVD title that cannot be read or
+// a video stream that cannot be ended, 127 when ffmpeg cannot run); when a signal ends
+// ffmpeg, vidconvert ends by the same signal. ffmpeg dies with vidconvert.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +28,7 @@
 #include "SourceLength.h"
 #include "SourceOverwriteCheck.h"
 #include "VidConvertArgs.h"
+#include "VideoStreamEnd.h"
 
 namespace {
 
@@ -125,6 +126,16 @@ int RunWhole(const ConvertRequest& request, DvdTitleFeed& feed, bool dvdTitle) {
     return WEXITSTATUS(status);
 }
 
+// A finished conversion's video streams get their end code, without which the multiplexer
+// leaves a picture out (VideoStreamEnd.h).
+int Finished(const ConvertRequest& request, int exitCode) {
+    if (exitCode != 0) return exitCode;
+    std::string error;
+    if (EndVideoStreams(request, &error)) return 0;
+    fprintf(stderr, "vidconvert: %s\n", error.c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,8 +180,8 @@ int main(int argc, char** argv) {
         if (timing.clockMayJump) input.seekable = false;
         if (!pieces.empty()) {
             const std::vector<PieceJob> jobs = PieceJobs(request, input, pieces);
-            if (!jobs.empty()) return RunInPieces(request, pieces, jobs, dvdTitle);
+            if (!jobs.empty()) return Finished(request, RunInPieces(request, pieces, jobs, dvdTitle));
         }
     }
-    return RunWhole(request, feed, dvdTitle);
+    return Finished(request, RunWhole(request, feed, dvdTitle));
 }
