@@ -101,6 +101,7 @@ void CBurnDialogBase::Init_Contorl() {
     m_drives = new wxComboBox(this, wxID_ANY, wxString(), drives.GetPosition(), drives.GetSize(), 1, emptyEntry,
                               wxCB_READONLY | wxCB_DROPDOWN);
 
+    m_drives->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { ShowDriveFreeSpace(); });
     Bind(wxEVT_BUTTON, &CBurnDialogBase::OnBurn, this, m_layout.burnButtonId);
     Bind(wxEVT_BUTTON, &CBurnDialogBase::OnOpenTmp, this, m_layout.sourceButtonId);
 }
@@ -116,8 +117,16 @@ void CBurnDialogBase::SetCdromValues(const wxArrayString& names) {
     m_drives->Clear();
     m_drives->Append(names);
     m_drives->SetSelection(0);
-    m_freeLabel->SetLabel(LangText(FREE_TEXT) + SizeText(m_worker ? m_worker->FreeBytes() : 0));
+    ShowDriveFreeSpace();
     if (!m_running) m_burn->Enable(m_sizeKnown);
+}
+
+// The free space shown is that of the drive the list shows, which need not be the engine's
+// destination: the main window's choice, or a drive that has since been unplugged.
+void CBurnDialogBase::ShowDriveFreeSpace() {
+    uint64_t bytes = 0;
+    if (m_worker) m_worker->DriveFreeBytes(m_drives->GetValue().utf8_str(), &bytes);
+    m_freeLabel->SetLabel(LangText(FREE_TEXT) + SizeText(bytes));
 }
 
 bool CBurnDialogBase::HasDrive() const { return !m_drives->GetValue().empty(); }

@@ -65,7 +65,8 @@ public:
     void LoadButtons(AButton* button, const wxString& normal, const wxString& hover, const wxString& down,
                      const wxString& disabled);
 
-    // Fills the drive list with the writable drives' names; an empty list changes nothing.
+    // Fills the drive list with the writable drives' names and shows the first, with the
+    // free space of its disc; an empty list changes nothing.
     void SetCdromValues(const wxArrayString& names);
     // Burn progress in percent; 100 tells the user the burn has finished and ends the dialog.
     void SetProgressValue(int percent);
@@ -121,6 +122,8 @@ private:
     void TakeSource(const wxString& path, bool fromChooser);
     // Whether the drive list shows a writer.
     bool HasDrive() const;
+    // The free-space label after the drive the list shows (0 for a drive no longer listed).
+    void ShowDriveFreeSpace();
     void Leave();
     void Tell(int text);
 

@@ -112,6 +112,19 @@ bool CDVDCopyWorker::SetDstInfo(int kind, const char* name) {
     }
     if (kind != 0) return false;
     m_destinationType = DEST_DRIVE;
+    CDROMINFOMINI record;
+    if (!FindWriter(name, &record)) return false;
+    const std::string device(record.deviceName, strnlen(record.deviceName, sizeof record.deviceName));
+    std::memcpy(m_device, device.c_str(), device.size() + 1);
+    m_destination = m_device;
+    m_freeBytes = record.freeBytes;
+    m_discKind = record.discKind;
+    m_blank = record.discState & DRIVE_STATE_BLANK;
+    m_displayName.assign(record.displayName, strnlen(record.displayName, sizeof record.displayName));
+    return true;
+}
+
+bool CDVDCopyWorker::FindWriter(const char* name, CDROMINFOMINI* found) const {
     const std::string wanted = name ? name : "";
     std::lock_guard<std::mutex> guard(m_tableLock);
     for (const CDROMINFOMINI& record : m_table) {
@@ -123,15 +136,17 @@ bool CDVDCopyWorker::SetDstInfo(int kind, const char* name) {
         const std::string display(record.displayName, strnlen(record.displayName, sizeof record.displayName));
         if (device.size() >= sizeof m_device) continue;
         if (wanted != device && wanted != display) continue;
-        std::memcpy(m_device, device.c_str(), device.size() + 1);
-        m_destination = m_device;
-        m_freeBytes = record.freeBytes;
-        m_discKind = record.discKind;
-        m_blank = record.discState & DRIVE_STATE_BLANK;
-        m_displayName = display;
+        *found = record;
         return true;
     }
     return false;
+}
+
+bool CDVDCopyWorker::DriveFreeBytes(const char* name, uint64_t* bytes) const {
+    CDROMINFOMINI record;
+    if (!FindWriter(name, &record)) return false;
+    *bytes = record.freeBytes;
+    return true;
 }
 
 void CDVDCopyWorker::StartCdrmInfo() {

@@ -77,6 +77,11 @@ public:
     // `over`: the dialog the wait is shown over, which it covers; else the message window.
     bool CreateWaitDialog(bool fromDialog, wxWindow* over = nullptr);
 
+    // The free bytes of the disc in the drive that SetDstInfo(0, name) would choose, as the
+    // last drive list found them; false when no listed writer has that name. The
+    // destination is left as it is.
+    bool DriveFreeBytes(const char* name, uint64_t* bytes) const;
+
     // Reads the drive list on a thread of its own.
     void StartCdrmInfo();
 
@@ -141,6 +146,8 @@ public:
     void SetFromWaitDialog(bool fromWaitDialog) { m_fromWaitDialog = fromWaitDialog; }
 
 private:
+    // The table's record of the counted writer whose device or display name is `name`.
+    bool FindWriter(const char* name, CDROMINFOMINI* found) const;
     bool CheckRefreshed();
     bool CheckForBurn(bool ask);
     bool Ask(int message);

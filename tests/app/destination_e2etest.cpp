@@ -201,6 +201,72 @@ TEST_F(BurnWindowTest, AnOpenBurnDialogListsTheDrivesOfEveryRefresh) {
     ui.SetBurnFolderDialog(nullptr);
 }
 
+// A burn dialog shows the free space of the drive its list shows now: when the drive it
+// showed is unplugged, that of the drive that took its place; when the user picks another
+// drive, that one's; and when it opens, that of its first drive, whichever drive the main
+// window shows.
+TEST_F(BurnWindowTest, ABurnDialogShowsTheFreeSpaceOfTheDriveItShows) {
+    const std::string first = "[drive]\nname=Sim Writer\ndevice=w1\nkind=DVD+R\nfree=4700000000\nblank=1\n";
+    const std::string second = "[drive]\nname=Second Writer\ndevice=w2\nkind=DVD+R DL\nfree=8547991552\nblank=1\n";
+    const wxString firstFree = CBurnDialogBase::SizeText(4700000000ull);
+    const wxString secondFree = CBurnDialogBase::SizeText(8547991552ull);
+    wxArrayString both;
+    both.Add("Sim Writer");
+    both.Add("Second Writer");
+    Drives(first + second);
+    BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
+    // The label's size, as the dialog shows it after its caption.
+    const auto freeShown = [&] {
+        const wxString label = ui.BurnFolderDialog()->FreeLabel()->GetLabel();
+        return label.EndsWith(firstFree) ? firstFree : label.EndsWith(secondFree) ? secondFree : label;
+    };
+    const auto open = [&] {
+        ui.SetBurnFolderDialog(new CBurnToolDialog(window, wxID_ANY, "burn", wxDefaultPosition, wxDefaultSize,
+                                                   wxDEFAULT_DIALOG_STYLE, ui.DiscWorker()));
+        ui.BurnFolderDialog()->SetCdromValues(both);
+        return ui.BurnFolderDialog();
+    };
+    const auto close = [&] {
+        ui.BurnFolderDialog()->Destroy();
+        ui.SetBurnFolderDialog(nullptr);
+    };
+    const auto refresh = [&](const std::string& drives, unsigned listed) {
+        Drives(drives);
+        window->RefreshDst();
+        return PumpUntil([&] { return ui.BurnFolderDialog()->DriveList()->GetCount() == listed; });
+    };
+
+    CBurnToolDialog* dialog = open();
+    EXPECT_EQ("Sim Writer", dialog->DriveList()->GetValue());
+    EXPECT_EQ(firstFree, freeShown());
+
+    ASSERT_TRUE(refresh(second, 1)) << "the drive shown unplugged";
+    EXPECT_EQ("Second Writer", dialog->DriveList()->GetValue());
+    EXPECT_EQ(secondFree, freeShown());
+
+    ASSERT_TRUE(refresh(first + second, 2)) << "plugged in again";
+    EXPECT_EQ("Sim Writer", dialog->DriveList()->GetValue());
+    EXPECT_EQ(firstFree, freeShown());
+    for (int index : {1, 0}) {
+        wxComboBox* list = dialog->DriveList();
+        list->SetSelection(index);
+        wxCommandEvent picked(wxEVT_COMBOBOX, list->GetId());
+        picked.SetEventObject(list);
+        picked.SetInt(index);
+        list->GetEventHandler()->ProcessEvent(picked);
+        EXPECT_EQ(index == 1 ? secondFree : firstFree, freeShown()) << "picked " << index;
+    }
+    close();
+
+    Choose(window, 1);
+    ASSERT_STREQ("w2", ui.DiscWorker()->Destination());
+    dialog = open();
+    EXPECT_EQ("Sim Writer", dialog->DriveList()->GetValue());
+    EXPECT_EQ(firstFree, freeShown()) << "opened while the window shows the second drive";
+    close();
+}
+
 TEST_F(BurnWindowTest, ADvdNameWithASlashIsRefusedBeforeAnyFolderIsMade) {
     Drives(kReaderThenWriter);
     BurnWindow* window = OpenWindow();
