@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <memory>
 #include <string>
@@ -99,16 +100,31 @@ void CMainDialog::OnAddFiles(wxCommandEvent& event) {
     if (!report.empty()) ShowAddFailures(report);
 }
 
-// A row's thumbnail for the title image list, or an invalid bitmap when the title's
-// picture cannot be turned into one.
+// A row's thumbnail for the title image list: the title's picture in the shape it is shown
+// in (its pixels need not be square), as large as fits both the skin's thumbnail box and
+// the list's picture cell, centred in the cell, whose rest is left clear (masked). An
+// invalid bitmap when the title's picture cannot be turned into one.
 static wxBitmap RowThumbnail(const TitleFile* title, int width, int height, const wxSize& listSize) {
     if (!title->thumbnail || !title->thumbnail->IsOk() || width <= 0 || height <= 0) return wxBitmap();
-    wxImage picture = title->thumbnail->Copy();
-    picture.Rescale(width, height, wxIMAGE_QUALITY_HIGH);
-    // The image list takes pictures of its own size only.
-    if (picture.GetSize() != listSize) picture.Rescale(listSize.x, listSize.y, wxIMAGE_QUALITY_HIGH);
+    const wxImage& source = *title->thumbnail;
+    if (source.GetWidth() <= 0 || source.GetHeight() <= 0 || listSize.x <= 0 || listSize.y <= 0) return wxBitmap();
+    double shape = static_cast<double>(source.GetWidth()) / source.GetHeight();
+    if (title->info.first_sar_num > 0 && title->info.first_sar_den > 0)
+        shape = shape * title->info.first_sar_num / title->info.first_sar_den;
+    const int boxWidth = std::min(width, listSize.x);
+    const int boxHeight = std::min(height, listSize.y);
+    int fittedWidth = boxWidth;
+    int fittedHeight = static_cast<int>(std::lround(boxWidth / shape));
+    if (fittedHeight > boxHeight) {
+        fittedHeight = boxHeight;
+        fittedWidth = static_cast<int>(std::lround(boxHeight * shape));
+    }
+    wxImage picture = source.Scale(std::max(fittedWidth, 1), std::max(fittedHeight, 1), wxIMAGE_QUALITY_HIGH);
     if (!picture.IsOk()) return wxBitmap();
-    return wxBitmap(picture);
+    // The image list takes pictures of its own size only.
+    if (picture.GetSize() != listSize)
+        picture.Resize(listSize, wxPoint((listSize.x - picture.GetWidth()) / 2, (listSize.y - picture.GetHeight()) / 2));
+    return picture.IsOk() ? wxBitmap(picture) : wxBitmap();
 }
 
 // The name of the chosen file as it is on disk. The toolkit reads a name that is not

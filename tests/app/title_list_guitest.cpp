@@ -119,6 +119,65 @@ TEST_F(TitleListTest, AddingGivesOneRowPerReadableFileWithItsCellsAndTheTotal) {
     EXPECT_TRUE(window->limitShown.empty());
 }
 
+// A row's thumbnail keeps the shape the video is shown in: it fits inside the list's
+// picture cell, centred, with the cell's rest left clear, and a round thing stays round.
+struct ThumbnailShapeCase {
+    const char* name;
+    const char* drawnSize;  // the circle is drawn on square pixels of this size...
+    const char* storedAs;   // ...and stored at this size with this pixel shape
+    const char* pixelShape;
+    int width, height;      // the picture in the 40 x 30 cell
+};
+
+const ThumbnailShapeCase kThumbnailShapes[] = {
+    {"Wide", "640x360", "640:360", "1", 40, 23},
+    {"Standard", "320x240", "320:240", "1", 40, 30},
+    {"AnamorphicWide", "1024x576", "720:576", "64/45", 40, 23},
+    {"Upright", "360x640", "360:640", "1", 17, 30},
+};
+
+TEST_F(TitleListTest, ThumbnailsKeepTheShapeTheVideoIsShownIn) {
+    auto* window = Open<ScriptedWindow>();
+    const MainDialogDriver ui(window);
+    for (const ThumbnailShapeCase& c : kThumbnailShapes) {
+        SCOPED_TRACE(c.name);
+        const std::string path = media.file(std::string(c.name) + ".mkv");
+        const CommandResult made = RunCommand(
+            {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+             std::string("color=c=white:d=1:s=") + c.drawnSize +
+                 ",format=gray,geq=lum='if(lt(hypot(X-W/2\\,Y-H/2)\\,min(W\\,H)/2.5)\\,0\\,255)'" +
+                 ",scale=" + c.storedAs + ",setsar=" + c.pixelShape + ",format=yuv420p",
+             "-c:v", "mpeg4", "-q:v", "2", path});
+        ASSERT_EQ(0, made.exitCode) << made.output;
+        window->Choose({wxString::FromUTF8(path)});
+        window->Command(ID_BUTTON_ADD_FILE);
+        const wxTreeItemId row = window->Rows().back();
+        wxImageList* pictures = ui.TitleList()->GetImageList();
+        const wxImage shown = pictures->GetBitmap(ui.TitleList()->GetItemImage(row, 0)).ConvertToImage();
+        ASSERT_EQ(wxSize(40, 30), shown.GetSize());
+
+        // The picture's box: every pixel that is not left clear; the circle's box: the dark ones.
+        const auto clear = [&](int x, int y) {
+            if (shown.HasAlpha()) return shown.GetAlpha(x, y) == 0;
+            return shown.HasMask() && shown.GetRed(x, y) == shown.GetMaskRed() &&
+                   shown.GetGreen(x, y) == shown.GetMaskGreen() && shown.GetBlue(x, y) == shown.GetMaskBlue();
+        };
+        wxRect picture, circle;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                if (clear(x, y)) continue;
+                picture.Union(wxRect(x, y, 1, 1));
+                if (shown.GetRed(x, y) < 128) circle.Union(wxRect(x, y, 1, 1));
+            }
+        EXPECT_NEAR(c.width, picture.width, 1);
+        EXPECT_NEAR(c.height, picture.height, 1);
+        EXPECT_NEAR(40 - picture.GetRight() - 1, picture.x, 1) << "centred across";
+        EXPECT_NEAR(30 - picture.GetBottom() - 1, picture.y, 1) << "centred down";
+        ASSERT_GT(circle.height, 4);
+        EXPECT_NEAR(1.0, static_cast<double>(circle.width) / circle.height, 0.2) << circle.width << "x" << circle.height;
+    }
+}
+
 TEST_F(TitleListTest, RowsMoveGoAndFollowTheEnablingRules) {
     std::vector<std::string> clips;
     for (const char* name : {"one.mp4", "two.mp4", "three.mp4"}) clips.push_back(Clip(name, 160, 120, 1.0, true));
