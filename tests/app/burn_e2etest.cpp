@@ -170,6 +170,7 @@ TEST_F(BurnWindowTest, ExitDuringTheConversionStopsEverythingAtOnce) {
 
     JobWatcher watcher(window);
     bool exitPressed = false;
+    std::map<int, std::string> leftAtStop;
     watcher.onTick = [&](CProgressDialog* dialog) {
         if (exitPressed) return true;
         bool converting = false;
@@ -180,6 +181,9 @@ TEST_F(BurnWindowTest, ExitDuringTheConversionStopsEverythingAtOnce) {
         exitPressed = true;
         wxCommandEvent exit(wxEVT_BUTTON, CProgressDialog::ID_EXIT);
         dialog->GetEventHandler()->ProcessEvent(exit);
+        // Read as the stop returns: once Burn returns, the window starts a fresh drive
+        // query of its own, whose agent is no tool of the job.
+        leftAtStop = Descendants();
         return true;
     };
     PressBurn(window);
@@ -187,7 +191,11 @@ TEST_F(BurnWindowTest, ExitDuringTheConversionStopsEverythingAtOnce) {
     ASSERT_TRUE(exitPressed);
     ASSERT_FALSE(boxes.texts.empty());
     EXPECT_EQ(MessageBoxText(LangText(30147)), boxes.texts.back());
-    EXPECT_TRUE(Descendants().empty()) << "no child program outlives the stop";
+    std::string left;
+    for (const auto& [pid, name] : leftAtStop) left += " " + name;
+    EXPECT_TRUE(leftAtStop.empty()) << "no child program outlives the stop; left:" << left;
+    EXPECT_TRUE(PumpUntil([] { return Descendants().empty(); }, std::chrono::seconds(30)))
+        << "the drive query after the job ends on its own";
     const std::string folder = work.file("out/Stopped/VIDEO_TS");
     EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder));
     EXPECT_EQ(before, snapshot());
