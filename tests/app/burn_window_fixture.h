@@ -26,6 +26,7 @@
 #include "ListDataTile.h"
 #include "MessageBox.h"
 #include "ProgressDialog.h"
+#include "fixture_environment.h"
 #include "VarnListCtrl.h"
 #include "WaitDlg.h"
 #include "main_window_fixture.h"
@@ -138,14 +139,14 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         bundle.linkBuildPrograms();
-        setenv("MAVELIN_DISCAGENT_SIM", work.file("drives.txt").c_str(), 1);
+        SetFixtureVariable(kSimulatedDrivesVariable, work.file("drives.txt"));
         Drives("");
     }
     void TearDown() override {
         delete g_MainDC;
         g_MainDC = nullptr;
         MainWindowTest::TearDown();
-        unsetenv("MAVELIN_DISCAGENT_SIM");
+        SetFixtureVariable(kSimulatedDrivesVariable, "");
     }
 
     void Drives(const std::string& description) { WriteWholeFile(work.file("drives.txt"), description); }

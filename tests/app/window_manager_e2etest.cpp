@@ -14,6 +14,7 @@
 #include <wx/image.h>
 
 #include "app_session.h"
+#include "fixture_environment.h"
 #include "main_window_driver.h"
 #include "media_fixtures.h"
 
@@ -113,11 +114,12 @@ void ExpectOneTitleBar(const AppSession& session, const std::string& window, con
     EXPECT_TRUE(PlainTop(session, window, 12)) << "something is drawn where a second title bar would be";
 }
 
-// Sets an environment variable for the programs started while it lives.
+// Sets a reserved environment variable (fixture_environment.h) for the programs started
+// while it lives.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const std::string& value) : m_name(name) { setenv(name, value.c_str(), 1); }
-    ~ScopedEnvironment() { unsetenv(m_name); }
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name) { SetFixtureVariable(name, value); }
+    ~ScopedEnvironment() { SetFixtureVariable(m_name, ""); }
 
 private:
     const char* m_name;
@@ -212,7 +214,7 @@ TEST(WindowManager, TheProgressAndWaitForDiscDialogsKeepTheWindowManagersTitleBa
     AppSession session("language=Deutsch\n");
     // A writer with no disc in it: the job is built, then waits for a disc.
     WriteWholeFile(session.file("drives.txt"), "[drive]\nname=Sim Writer\ndevice=s0\n");
-    const ScopedEnvironment drives("MAVELIN_DISCAGENT_SIM", session.file("drives.txt"));
+    const ScopedEnvironment drives(kSimulatedDrivesVariable, session.file("drives.txt"));
     ClipSpec spec;
     spec.seconds = 1;
     std::string log;

@@ -9,6 +9,7 @@
 
 #include "ProcessHandler.h"
 #include "agent_bundle.h"
+#include "fixture_environment.h"
 #include "temp_dir.h"
 
 namespace {
@@ -16,11 +17,11 @@ namespace {
 class SimulatedDrives : public ::testing::Test {
 protected:
     void SetUp() override { m_handler.SetWaitLimitMs(5000); }
-    void TearDown() override { unsetenv("MAVELIN_DISCAGENT_SIM"); }
+    void TearDown() override { SetFixtureVariable(kSimulatedDrivesVariable, ""); }
 
     void Describe(const std::string& text) {
         WriteWholeFile(m_dir.file("drives.txt"), text);
-        setenv("MAVELIN_DISCAGENT_SIM", m_dir.file("drives.txt").c_str(), 1);
+        SetFixtureVariable(kSimulatedDrivesVariable, m_dir.file("drives.txt"));
     }
 
     TempDir m_dir;

@@ -23,6 +23,7 @@
 #include "MessageBox.h"
 #include "Skin.h"
 #include "agent_bundle.h"
+#include "fixture_environment.h"
 #include "temp_dir.h"
 
 struct RecordedEvent {
@@ -62,7 +63,7 @@ protected:
         m_window = new wxFrame(nullptr, wxID_ANY, "disc tests");
         m_window->Bind(wxEVT_COMMAND_CUSTEREVENT,
                        [this](wxCommandEvent& e) { events.push_back({e.GetId(), e.GetInt()}); });
-        setenv("MAVELIN_DISCAGENT_SIM", Path("drives.txt").c_str(), 1);
+        SetFixtureVariable(kSimulatedDrivesVariable, Path("drives.txt"));
         Describe("");
         worker = std::make_unique<CDVDCopyWorker>();
         worker->InitParam(m_window, "gui.out");
@@ -76,7 +77,7 @@ protected:
         g_skinInfo = nullptr;
         delete g_language;
         g_language = nullptr;
-        unsetenv("MAVELIN_DISCAGENT_SIM");
+        SetFixtureVariable(kSimulatedDrivesVariable, "");
     }
 
     std::string Path(const std::string& name) const { return m_dir.file(name); }

@@ -21,6 +21,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A program's argument vector and environment made ready before the fork: the child of a
+// program whose other threads run only rearranges its streams and runs the program; it
+// allocates nothing and changes no environment.
+class PreparedProgram {
+public:
+    PreparedProgram(std::vector<std::string> words, const ChildVariables& variables)
+        : m_words(std::move(words)), m_environment(EnvironmentWith(variables)) {
+        for (std::string& word : m_words) m_argv.push_back(&word[0]);
+        m_argv.push_back(nullptr);
+        for (std::string& entry : m_environment) m_envp.push_back(&entry[0]);
+        m_envp.push_back(nullptr);
+    }
+    [[noreturn]] void Run() const {
+        execvpe(m_argv[0], m_argv.data(), m_envp.data());
+        _exit(127);
+    }
+
+private:
+    std::vector<std::string> m_words, m_environment;
+    std::vector<char*> m_argv, m_envp;
+};
+
 // The shipped config.ini with the given [DVDConfig] keys set: lines of those keys give
 // way to the new ones, written at the head of the section.
 std::string ConfigWith(const std::string& shipped, const std::string& settings) {
@@ -172,18 +194,17 @@ bool AppSession::StartWindowManager() {
     if (m_display.empty()) return false;
     const std::string home = file("wm-home");
     fs::create_directories(home);
+    // Its settings folder stays in the session.
+    const PreparedProgram openbox(
+        {"openbox", "--sm-disable"},
+        {{"DISPLAY", m_display}, {"HOME", home}, {"XDG_CONFIG_HOME", home + "/.config"}});
     m_windowManager = fork();
     if (m_windowManager == 0) {
-        setenv("DISPLAY", m_display.c_str(), 1);
-        // Its settings folder stays in the session.
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
         if (m_xvfbPipe >= 0) close(m_xvfbPipe);
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
         dup2(devnull, 2);
-        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-        _exit(127);
+        openbox.Run();
     }
     if (m_windowManager < 0) return false;
     // A window manager that runs announces itself on the root window.
@@ -212,29 +233,25 @@ bool AppSession::HasState(const std::string& window, const std::string& atom) co
 bool AppSession::StartApp() {
     m_started = Clock::now();
     const std::string home = homeFolder();
+    std::vector<std::string> words = m_runAs;
+    words.push_back(exePath());
+    // The file chooser's recent files and the toolkit's settings stay in the session.
+    const PreparedProgram app(words, {{"DISPLAY", m_display},
+                                      {"HOME", home},
+                                      {"XDG_CONFIG_HOME", home + "/.config"},
+                                      {"XDG_DATA_HOME", home + "/.local/share"},
+                                      {"XDG_CACHE_HOME", home + "/.cache"},
+                                      {"XDG_STATE_HOME", home + "/.local/state"},
+                                      {"XDG_RUNTIME_DIR", runtimeFolder()}});
     m_app = fork();
     if (m_app == 0) {
         setpgid(0, 0);
-        setenv("DISPLAY", m_display.c_str(), 1);
-        // The file chooser's recent files and the toolkit's settings stay in the session.
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-        setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", runtimeFolder().c_str(), 1);
         if (chdir(home.c_str()) != 0) _exit(126);
         if (m_xvfbPipe >= 0) close(m_xvfbPipe);
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
         dup2(devnull, 2);
-        std::vector<std::string> words = m_runAs;
-        words.push_back(exePath());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(&word[0]);
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        app.Run();
     }
     if (m_app > 0) setpgid(m_app, m_app);
     return m_app > 0;

@@ -8,9 +8,10 @@
 
 namespace {
 
-bool RunSteps(const std::vector<std::vector<std::string>>& steps, std::string* log) {
+// dvdauthor takes the television standard from its environment.
+bool RunSteps(const std::vector<std::vector<std::string>>& steps, bool pal, std::string* log) {
     for (const auto& argv : steps) {
-        const CommandResult r = RunCommand(argv);
+        const CommandResult r = RunCommand(argv, {{"VIDEO_FORMAT", pal ? "PAL" : "NTSC"}});
         if (r.exitCode != 0) {
             if (log) *log = argv[0] + ": " + r.output;
             return false;
@@ -23,19 +24,16 @@ bool RunSteps(const std::vector<std::vector<std::string>>& steps, std::string* l
 
 bool AuthorDvdFromStreams(const std::string& m2v, const std::string& ac3, const std::string& mpg,
                           const std::string& folder, bool pal, std::string* log) {
-    setenv("VIDEO_FORMAT", pal ? "PAL" : "NTSC", 1);
     const std::vector<std::vector<std::string>> steps = {
         {"mplex", "-v", "0", "-f", "8", "-o", mpg, m2v, ac3},
         {"dvdauthor", "-o", folder, "-t", mpg},
         {"dvdauthor", "-o", folder, "-T"},
     };
-    return RunSteps(steps, log);
+    return RunSteps(steps, pal, log);
 }
 
 bool AuthorDvdFolder(const std::string& work_dir, const std::string& folder, const DvdClipSpec& spec,
                      std::string* log) {
-    // dvdauthor takes the television standard from the environment.
-    setenv("VIDEO_FORMAT", spec.pal ? "PAL" : "NTSC", 1);
     const std::string rate = spec.pal ? "25" : "30000/1001";
     const std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
     const std::string seconds = std::to_string(spec.seconds);
@@ -62,5 +60,5 @@ bool AuthorDvdFolder(const std::string& work_dir, const std::string& folder, con
         author,
         {"dvdauthor", "-o", folder, "-T"},
     };
-    return RunSteps(steps, log);
+    return RunSteps(steps, spec.pal, log);
 }

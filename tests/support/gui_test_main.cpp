@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "fixture_environment.h"
 #include "private_user_folders.h"
 #include "wx_assert_handler.h"
 
@@ -24,6 +25,7 @@ public:
 
 int main(int argc, char** argv) {
     PrivateUserFolders userFolders;
+    ReserveFixtureVariables();
     testing::InitGoogleTest(&argc, argv);
     // Listing the cases needs no display.
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();

@@ -10,12 +10,38 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-CommandResult RunCommand(const std::vector<std::string>& argv) { return RunCommandWithin(argv, -1, nullptr); }
+extern char** environ;
 
-CommandResult RunCommandWithin(const std::vector<std::string>& argv, int seconds, bool* timedOut) {
+std::vector<std::string> EnvironmentWith(const ChildVariables& variables) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        bool replaced = false;
+        for (const auto& variable : variables) replaced |= variable.first == name;
+        if (!replaced) entries.push_back(text);
+    }
+    for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
+    return entries;
+}
+
+CommandResult RunCommand(const std::vector<std::string>& argv, const ChildVariables& variables) {
+    return RunCommandWithin(argv, -1, nullptr, variables);
+}
+
+CommandResult RunCommandWithin(const std::vector<std::string>& argv, int seconds, bool* timedOut,
+                               const ChildVariables& variables) {
     CommandResult result;
     if (timedOut) *timedOut = false;
     if (argv.empty()) return result;
+    // Made before the fork: the child only rearranges its streams and runs the program.
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const std::vector<std::string> environment = EnvironmentWith(variables);
+    std::vector<char*> envp;
+    for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
     int fds[2];
     if (pipe(fds) != 0) return result;
     pid_t pid = fork();
@@ -29,10 +55,7 @@ CommandResult RunCommandWithin(const std::vector<std::string>& argv, int seconds
         dup2(fds[1], 2);
         close(fds[0]);
         close(fds[1]);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
+        execvpe(args[0], args.data(), envp.data());
         _exit(127);
     }
     close(fds[1]);

@@ -18,6 +18,8 @@ TestBundle::TestBundle() {
     fs::copy(res / "lang", langDir(), fs::copy_options::recursive);
     fs::copy(res / "Skin", resourcesDir() + "/Skin", fs::copy_options::recursive);
     fs::copy(res / "MenuTpl", menuTplDir(), fs::copy_options::recursive);
+    // The test mains set these before any thread starts (PrivateUserFolders), so changing
+    // them here changes them in place (see fixture_environment.h).
     const char* const folders[][2] = {
         {"XDG_CONFIG_HOME", "/config"}, {"XDG_STATE_HOME", "/state"}, {"XDG_CACHE_HOME", "/cache"}};
     for (const auto& folder : folders) {

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "fixture_environment.h"
 #include "private_user_folders.h"
 #include "wx_assert_handler.h"
 
@@ -17,6 +18,7 @@ void InstallFailingAssertHandler() { wxSetAssertHandler(FailOnAssert); }
 
 int main(int argc, char** argv) {
     PrivateUserFolders userFolders;
+    ReserveFixtureVariables();
     testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new wxAppConsole);
     wxInitializer init(argc, argv);

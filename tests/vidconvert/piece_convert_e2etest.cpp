@@ -123,14 +123,17 @@ std::vector<double> ProgressSeconds(const std::string& output) {
 
 class PieceConvert : public testing::Test {
 protected:
-    void SetUp() override { setenv(kMinPieceKnob, "6", 1); }
-    void TearDown() override { unsetenv(kMinPieceKnob); }
+    // The shortest piece vidconvert makes, in seconds: given to each vidconvert in its own
+    // environment, never set in ours (other threads of the test program read it).
+    std::string minPiece = "6";
+    ChildVariables Knob() const { return {{kMinPieceKnob, minPiece}}; }
+    CommandResult Convert(const std::vector<std::string>& argv) const { return RunCommand(argv, Knob()); }
 
     // Converts `source` in pieces; checks the stream and returns its pictures.
     std::vector<CounterPicture> ConvertInPieces(const std::string& source, const ClipStandard& s,
                                                 const std::vector<std::string>& extra, long long expectedPictures) {
         const CommandResult r =
-            RunCommand(CounterConvertCommand(source, work.file("t.m2v"), work.file("t.ac3"), s, extra));
+            Convert(CounterConvertCommand(source, work.file("t.m2v"), work.file("t.ac3"), s, extra));
         EXPECT_EQ(0, r.exitCode) << r.output;
         const std::vector<long long> starts = PieceStarts(r.output);
         EXPECT_GE(starts.size(), 2u) << r.output;
@@ -176,11 +179,10 @@ protected:
                                                 work.file("t.ac3")});
         EXPECT_EQ(0, mplex.exitCode) << mplex.output;
         EXPECT_NE(std::string::npos, mplex.output.find("no under-runs detected")) << mplex.output;
-        setenv("VIDEO_FORMAT", s.pal ? "PAL" : "NTSC", 1);
         const std::string folder = work.file("dvd");
         for (const auto& argv : {std::vector<std::string>{"dvdauthor", "-o", folder, "-t", work.file("t.mpg")},
                                  std::vector<std::string>{"dvdauthor", "-o", folder, "-T"}}) {
-            const CommandResult r = RunCommand(argv);
+            const CommandResult r = RunCommand(argv, {{"VIDEO_FORMAT", s.pal ? "PAL" : "NTSC"}});
             EXPECT_EQ(0, r.exitCode) << r.output;
         }
         const DvdContents dvd = ReadDvd(folder);
@@ -248,19 +250,19 @@ TEST_F(PieceConvert, ADvdTitleConvertsInPieces) {
     std::string log;
     ASSERT_TRUE(MakeCounterClip(work.file("clip.mp4"), kCounterNtsc, 480, &log)) << log;
     // The title authored from the clip converted in one piece.
-    setenv(kMinPieceKnob, "1000", 1);
-    ASSERT_EQ(0, RunCommand(
+    minPiece = "1000";
+    ASSERT_EQ(0, Convert(
                      CounterConvertCommand(work.file("clip.mp4"), work.file("t.m2v"), work.file("t.ac3"), kCounterNtsc))
                      .exitCode);
     ASSERT_GT(AuthorAndReadBack(kCounterNtsc), 15);
     const std::string ifo = work.file("dvd/VIDEO_TS/VTS_01_0.IFO");
     ASSERT_EQ(
-        0, RunCommand(CounterConvertCommand(ifo, work.file("one.m2v"), work.file("one.ac3"), kCounterNtsc)).exitCode);
+        0, Convert(CounterConvertCommand(ifo, work.file("one.m2v"), work.file("one.ac3"), kCounterNtsc)).exitCode);
     const std::vector<CounterPicture> whole =
         ReadCounterPictures(work.file("one.m2v"), kCounterNtsc.height, work.file("raw.gray"));
     ASSERT_GT(whole.size(), 470u);
 
-    setenv(kMinPieceKnob, "6", 1);
+    minPiece = "6";
     const std::vector<CounterPicture> pictures =
         ConvertInPieces(ifo, kCounterNtsc, {}, static_cast<long long>(whole.size()));
     ASSERT_EQ(whole.size(), pictures.size());
@@ -274,7 +276,7 @@ TEST_F(PieceConvert, AFailingPieceFailsTheTitleAndEndsTheOthers) {
     ASSERT_TRUE(MakeCounterClip(work.file("clip.mp4"), kCounterPal, 525, &log)) << log;
     ASSERT_EQ(0, ::mkdir(work.file("t.m2v.piece2").c_str(), 0755));
     const CommandResult r =
-        RunCommand(CounterConvertCommand(work.file("clip.mp4"), work.file("t.m2v"), work.file("t.ac3"), kCounterPal));
+        Convert(CounterConvertCommand(work.file("clip.mp4"), work.file("t.m2v"), work.file("t.ac3"), kCounterPal));
     EXPECT_NE(0, r.exitCode) << r.output;
     EXPECT_NE(std::string::npos, r.output.find("vidconvert: the conversion of the video's piece 3 of")) << r.output;
     EXPECT_FALSE(ProcessMentioning(work.path()));
@@ -288,6 +290,7 @@ TEST_F(PieceConvert, AStopEndsEveryPiece) {
     ChildSpawnOptions options;
     options.pipeStderr = false;
     options.dieWithParent = false;
+    options.environment = Knob();
     SpawnedChild child;
     std::string error;
     ASSERT_TRUE(
