@@ -27,7 +27,9 @@ cmake --build "$build" -j "$jobs" --target unit_tests fuzz_targets
 # Leaks count as failures; the suppressions name third-party libraries only.
 # A huge request returns null as glibc does (libdvdread asks for one on a damaged table count
 # and checks the result); without this ASan aborts where the program would go on safely.
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_string_checks=1:allocator_may_return_null=1:${ASAN_OPTIONS:-}"
+# Frames of returned functions are kept poisoned for a while, so a write through a pointer
+# into a frame that has returned (a thread handed the address of a local) is caught too.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_string_checks=1:allocator_may_return_null=1:detect_stack_use_after_return=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp:${LSAN_OPTIONS:-}"
 
