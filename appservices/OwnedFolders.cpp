@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "FolderRecord.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,6 +41,12 @@ std::string StartTime(long pid) {
 std::string BootId() { return FirstLine("/proc/sys/kernel/random/boot_id"); }
 
 std::string OwnerText(long pid) { return std::to_string(pid) + " " + StartTime(pid) + " " + BootId(); }
+
+std::string MarkOf(const std::string& folder) {
+    struct stat st;
+    const std::string mark = folder + OWNER_MARK;
+    return lstat(mark.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? FirstLine(mark) : std::string();
+}
 
 // The pid in "<prefix>-<pid>-XXXXXX", or 0.
 long PidInName(const std::string& name, const std::string& prefix) {
@@ -75,38 +83,60 @@ std::string PrefixOf(const std::string& folder) {
     return before == std::string::npos ? std::string() : name.substr(0, before);
 }
 
-// The folders this process made and has not removed yet, for the exit.
+// The folders this process made and has not removed yet, for the exit, each with its
+// record entry ("" when it could not be recorded).
+struct Made {
+    std::string folder;
+    std::string entry;
+};
 std::mutex g_madeLock;
-std::vector<std::string>* g_made = nullptr;
+std::vector<Made>* g_made = nullptr;
 pid_t g_maker = 0;
+
+bool RemoveFolder(const std::string& folder) {
+    std::error_code error;
+    // remove_all removes a link found inside as the link itself, never what it names.
+    fs::remove_all(folder, error);
+    return !error && !fs::exists(fs::symlink_status(folder, error));
+}
 
 // A child that was forked and then exits through exit() must not take its parent's
 // folders with it.
 void RemoveMadeAtExit() {
     if (getpid() != g_maker) return;
-    std::vector<std::string> made;
+    std::vector<Made> made;
     {
         std::lock_guard<std::mutex> hold(g_madeLock);
         made.swap(*g_made);
     }
-    for (const std::string& folder : made) RemoveOwnedFolder(folder);
+    for (const Made& m : made)
+        if (RemoveOwnedFolder(m.folder) && !m.entry.empty()) DropRecordEntry(m.entry);
 }
 
-void NoteMade(const std::string& folder) {
+void NoteMade(const std::string& folder, const std::string& entry) {
     std::lock_guard<std::mutex> hold(g_madeLock);
     if (!g_made) {
-        g_made = new std::vector<std::string>;  // lives until the exit handler has run
+        g_made = new std::vector<Made>;  // lives until the exit handler has run
         g_maker = getpid();
         std::atexit(RemoveMadeAtExit);
     }
-    g_made->push_back(folder);
+    g_made->push_back({folder, entry});
 }
 
-void ForgetMade(const std::string& folder) {
+// The record entry of a folder this process made ("" when none), no longer kept for the exit.
+std::string ForgetMade(const std::string& folder) {
     std::lock_guard<std::mutex> hold(g_madeLock);
-    if (!g_made) return;
-    for (auto it = g_made->begin(); it != g_made->end();)
-        it = *it == folder ? g_made->erase(it) : it + 1;
+    std::string entry;
+    if (!g_made) return entry;
+    for (auto it = g_made->begin(); it != g_made->end();) {
+        if (it->folder != folder) {
+            ++it;
+            continue;
+        }
+        if (!it->entry.empty()) entry = it->entry;
+        it = g_made->erase(it);
+    }
+    return entry;
 }
 
 }  // namespace
@@ -114,15 +144,16 @@ void ForgetMade(const std::string& folder) {
 std::string CreateOwnedFolder(const std::string& parent, const std::string& prefix) {
     std::string pattern = parent + "/" + prefix + "-" + std::to_string(getpid()) + "-XXXXXX";
     if (!mkdtemp(&pattern[0])) return std::string();
+    const std::string owner = OwnerText(getpid());
     std::ofstream mark(pattern + OWNER_MARK);
-    mark << OwnerText(getpid()) << "\n";
+    mark << owner << "\n";
     mark.close();
     if (!mark) {
         unlink((pattern + OWNER_MARK).c_str());
         rmdir(pattern.c_str());
         return std::string();
     }
-    NoteMade(pattern);
+    NoteMade(pattern, RecordMadeFolder(pattern, owner));
     return pattern;
 }
 
@@ -135,11 +166,19 @@ bool RemoveOwnedFolder(const std::string& folder) {
     if (folder.empty() || prefix.empty() || PidInName(fs::path(folder).filename().string(), prefix) <= 0 ||
         !OwnedByUs(folder) || lstat((folder + OWNER_MARK).c_str(), &mark) != 0 || !S_ISREG(mark.st_mode))
         return false;
-    ForgetMade(folder);
-    std::error_code error;
-    // remove_all removes a link found inside as the link itself, never what it names.
-    fs::remove_all(folder, error);
-    return !error && !fs::exists(fs::symlink_status(folder, error));
+    const std::string entry = ForgetMade(folder);
+    if (!RemoveFolder(folder)) return false;
+    if (!entry.empty()) DropRecordEntry(entry);
+    return true;
+}
+
+std::string OwnerMarkNow(long pid) { return StartTime(pid).empty() ? std::string() : OwnerText(pid); }
+
+bool IsFolderMadeWith(const std::string& folder, const std::string& mark) {
+    const std::string prefix = PrefixOf(folder);
+    const long pid = prefix.empty() ? 0 : PidInName(fs::path(folder).filename().string(), prefix);
+    return pid > 0 && mark.compare(0, std::to_string(pid).size() + 1, std::to_string(pid) + " ") == 0 &&
+           OwnedByUs(folder) && MarkOf(folder) == mark;
 }
 
 int SweepEndedFolders(const std::string& parent, const std::string& prefix,

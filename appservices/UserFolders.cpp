@@ -34,7 +34,8 @@ std::string UserHomeFolder() {
 }
 
 std::string UserConfigFolder() { return Base("XDG_CONFIG_HOME", "/.config") + PROGRAM_FOLDER; }
-std::string UserLogFolder() { return Base("XDG_STATE_HOME", "/.local/state") + PROGRAM_FOLDER + "/logs"; }
+std::string UserStateFolder() { return Base("XDG_STATE_HOME", "/.local/state") + PROGRAM_FOLDER; }
+std::string UserLogFolder() { return UserStateFolder() + "/logs"; }
 std::string UserCacheFolder() { return Base("XDG_CACHE_HOME", "/.cache") + PROGRAM_FOLDER; }
 
 std::string RuntimeParentFolder() {

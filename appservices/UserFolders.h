@@ -8,7 +8,10 @@
 std::string UserHomeFolder();
 // $XDG_CONFIG_HOME/Mavelin (default ~/.config/Mavelin): the user's config.ini.
 std::string UserConfigFolder();
-// $XDG_STATE_HOME/Mavelin/logs (default ~/.local/state/Mavelin/logs): the per-run logs.
+// $XDG_STATE_HOME/Mavelin (default ~/.local/state/Mavelin): what the program keeps about
+// its runs (their logs, the record of the folders they made).
+std::string UserStateFolder();
+// UserStateFolder()/logs: the per-run logs.
 std::string UserLogFolder();
 // $XDG_CACHE_HOME/Mavelin (default ~/.cache/Mavelin): the default temporary folder.
 std::string UserCacheFolder();

@@ -84,9 +84,12 @@ void CDVDCopyConfig::NoteImagePart(const std::string& partPath) const {
 }
 
 int CDVDCopyConfig::SweepEndedBuilds() {
+    // The record finds them wherever they were made, also in a temporary folder the user
+    // has left since; the temporary folder's own look also takes those made before records.
+    const int recorded = SweepRecordedFolders(RemoveRecordedPart);
     const std::string temp = GetTempDirectory();
-    if (temp.empty()) return 0;
-    return SweepEndedFolders(temp, BUILD_FOLDER_PREFIX, RemoveRecordedPart);
+    if (temp.empty()) return recorded;
+    return recorded + SweepEndedFolders(temp, BUILD_FOLDER_PREFIX, RemoveRecordedPart);
 }
 
 void CDVDCopyConfig::SetTempDirectory(const char* path) {

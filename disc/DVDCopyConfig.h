@@ -38,8 +38,10 @@ public:
     // Records the image file being written (its temporary ".part" name) in the build's
     // folder, so that a start after this process was killed removes it. Any thread.
     void NoteImagePart(const std::string& partPath) const;
-    // At start: removes the build folders in the temporary folder whose process has ended,
-    // each with the ".part" image it recorded. Returns the number of folders removed.
+    // At start: removes the build folders whose process has ended, each with the ".part"
+    // image it recorded: those in the temporary folder and every folder the user's record
+    // of made folders names (OwnedFolders.h), wherever it lies. Returns the number of
+    // folders removed.
     int SweepEndedBuilds();
 
     // This build's folders, each with a trailing "/"; empty outside a build.

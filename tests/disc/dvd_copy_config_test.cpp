@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,35 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A run killed with SIGKILL in the middle of a build, in a process of its own: it has made
+// its build folder in the temporary folder the settings name, written a converted title
+// there and, when `imagePart` is given, noted the image it was writing. Its build folder,
+// or "" when it could not begin the build.
+std::string BuildFolderOfAKilledRun(const std::string& imagePart) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return "";
+    const pid_t child = fork();
+    if (child == 0) {
+        CDVDCopyConfig run;
+        std::string folder;
+        if (run.BeginBuild() == 0) {
+            if (!imagePart.empty()) run.NoteImagePart(imagePart);
+            WriteWholeFile(run.GetVidconvertDirectory() + "title0_01_00.vob.m2v", "video");
+            folder = run.GetBuildDirectory();
+        }
+        (void)!write(pipeFds[1], (folder + "\n").data(), folder.size() + 1);
+        for (;;) pause();
+    }
+    close(pipeFds[1]);
+    std::string folder;
+    char c = 0;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') folder += c;
+    close(pipeFds[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return folder;
+}
 
 class TempFolderSetting : public ::testing::Test {
 protected:
@@ -148,26 +178,7 @@ TEST_F(TempFolderSetting, AStartRemovesWhatEndedRunsLeft) {
     fs::create_directories(temp);
     Set(temp);
     const std::string image = m_bundle.root() + "/out.iso";
-    int pipeFds[2];
-    ASSERT_EQ(0, pipe(pipeFds));
-    const pid_t child = fork();
-    if (child == 0) {
-        // A run that is killed: it leaves through _exit, so nothing of its own is removed.
-        CDVDCopyConfig killed;
-        const bool ok = killed.BeginBuild() == 0;
-        if (ok) {
-            killed.NoteImagePart(image + ".part");
-            WriteWholeFile(killed.GetVidconvertDirectory() + "title0_01_00.vob.m2v", "video");
-        }
-        (void)!write(pipeFds[1], ok ? "y" : "n", 1);
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    char made = 0;
-    ASSERT_EQ(1, read(pipeFds[0], &made, 1));
-    close(pipeFds[0]);
-    waitpid(child, nullptr, 0);
-    ASSERT_EQ('y', made);
+    ASSERT_NE("", BuildFolderOfAKilledRun(image + ".part"));
     WriteWholeFile(image + ".part", "half an image");
     WriteWholeFile(m_bundle.root() + "/mine.iso.part", "the user's");
 
@@ -185,6 +196,45 @@ TEST_F(TempFolderSetting, AStartRemovesWhatEndedRunsLeft) {
     size_t entries = 0;
     for (const auto& entry : fs::directory_iterator(temp)) entries += entry.path().filename().string().rfind("Mavelin-", 0) == 0;
     EXPECT_EQ(3u, entries) << "the ended run's folder is gone";
+}
+
+// The user changed the temporary folder after a run was killed: the next start still finds
+// that run's build folder in the old one and removes it with its image, and leaves a live
+// run's folder and the user's folders there alone, also one now standing where a killed
+// run's folder was and a link put there.
+TEST_F(TempFolderSetting, AKilledRunsBuildFolderGoesAfterTheTemporaryFolderChanged) {
+    const std::string old = m_bundle.root() + "/old", now = m_bundle.root() + "/new";
+    fs::create_directories(old);
+    fs::create_directories(now);
+    Set(old);
+    const std::string image = m_bundle.root() + "/out.iso";
+    const std::string killed = BuildFolderOfAKilledRun(image + ".part");
+    ASSERT_NE("", killed);
+    WriteWholeFile(image + ".part", "half an image");
+    const std::string replaced = BuildFolderOfAKilledRun("");
+    const std::string linked = BuildFolderOfAKilledRun("");
+    ASSERT_NE("", replaced);
+    ASSERT_NE("", linked);
+    fs::remove_all(replaced);
+    WriteWholeFile(replaced + "/mine.txt", "the user's");
+    fs::remove_all(linked);
+    WriteWholeFile(m_bundle.root() + "/videos/mine.mkv", "the user's");
+    fs::create_directory_symlink(m_bundle.root() + "/videos", linked);
+    const std::string lookAlike = old + "/Mavelin-1-abcdef";
+    WriteWholeFile(lookAlike + "/mine.txt", "the user's");
+    CDVDCopyConfig live;
+    ASSERT_EQ(0, live.BeginBuild());
+
+    Set(now);
+    CDVDCopyConfig next;
+    EXPECT_EQ(1, next.SweepEndedBuilds());
+    EXPECT_FALSE(PathExists(killed));
+    EXPECT_FALSE(PathExists(image + ".part"));
+    EXPECT_TRUE(PathExists(live.GetVidconvertDirectory()));
+    for (const std::string& mine : {replaced + "/mine.txt", lookAlike + "/mine.txt", m_bundle.root() + "/videos/mine.mkv"})
+        EXPECT_EQ("the user's", ReadWholeFile(mine)) << mine;
+    EXPECT_TRUE(fs::is_symlink(linked));
+    live.EndBuild();
 }
 
 }  // namespace
