@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "MenuDisplay.h"
 #include "dvdMenuMpegCreate.h"
 #include "xmlnode.h"
 
@@ -23,10 +24,9 @@ CxImage KeyColourPicture(long width, long height) {
 
 std::string Number(long n) { return std::to_string(n); }
 
-// Menu pages are encoded as 4:3 pictures whatever their frame size.
 double MenuPixelAspect(const CxImage& page) {
     const double width = static_cast<double>(page.GetWidth()), height = static_cast<double>(page.GetHeight());
-    return width > 0 && height > 0 ? 4.0 / 3.0 * height / width : 0;
+    return width > 0 && height > 0 ? kMenuDisplayAspect * height / width : 0;
 }
 
 long EvenDown(double value) {

@@ -1,13 +1,44 @@
 // Loading a template's description into the page model.
 #include "MenuTpl.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "CxImage.h"
 #include "MemFileSystem.h"
+#include "MenuDisplay.h"
 #include "MenuTplHelpers.h"
 #include "xmlnode.h"
+
+namespace {
+
+// The centred part of a width x height picture that has the shape `shownAspect` (width
+// over height): the picture cut equally at both ends of its long side.
+KitRect ShapeKeepingPart(long width, long height, double shownAspect) {
+    if (width <= 0 || height <= 0 || shownAspect <= 0) return KitRect{0, 0, width, height};
+    // Picture files have square pixels: their shape is their width over their height.
+    if (static_cast<double>(width) / height > shownAspect) {
+        const long kept = std::min(width, std::lround(height * shownAspect));
+        const long left = (width - kept) / 2;
+        return KitRect{left, 0, left + kept, height};
+    }
+    const long kept = std::min(height, std::lround(width / shownAspect));
+    const long top = (height - kept) / 2;
+    return KitRect{0, top, width, top + kept};
+}
+
+// `part` of `source` stretched over the whole of `target`.
+void StretchPartOver(const CxImage* source, const KitRect& part, CxImage* target) {
+    // A part that leaves nothing gives a black page rather than a failure.
+    if (part.right <= part.left || part.bottom <= part.top) return;
+    CxImage piece(part.right - part.left, part.bottom - part.top, 32, 0);
+    piece.MixNormal(*source, KIT_MIX_OVER, -part.left, -part.top, false);
+    piece.StretchImage(target, KitRect{0, 0, target->GetWidth(), target->GetHeight()});
+}
+
+}  // namespace
 
 CMenuTpl::BackGround::~BackGround() { delete image; }
 
@@ -129,7 +160,8 @@ void CMenuTpl::loadBackground(xmlnode_t* node, BackGround* background, bool cust
     background->frameHeight = m_height;
 
     CxImage* source = nullptr;
-    if (customBackground && style && style->customBackground) {
+    const bool ownPicture = customBackground && style && style->customBackground;
+    if (ownPicture) {
         // The user's own picture lies outside the template: read it from the file system.
         const size_t length = strnlen(style->backgroundPath, sizeof style->backgroundPath);
         const mstring path(std::string(style->backgroundPath, length).c_str());
@@ -149,20 +181,21 @@ void CMenuTpl::loadBackground(xmlnode_t* node, BackGround* background, bool cust
 
     delete background->image;
     background->image = new CxImage(m_width, m_height, 32, 0);
-    const KitRect page = {0, 0, m_width, m_height};
-    if (background->left == 0 && background->top == 0 && background->right == -1 && background->bottom == -1) {
-        source->StretchImage(background->image, page);
+    if (ownPicture) {
+        // A photo was not drawn for the page: stretched over it, it would show squeezed or
+        // widened. It fills the page at its own shape instead, its long side cut equally
+        // at both ends; the template's crop, drawn for its own picture, does not apply.
+        StretchPartOver(source, ShapeKeepingPart(source->GetWidth(), source->GetHeight(), kMenuDisplayAspect),
+                        background->image);
+    } else if (background->left == 0 && background->top == 0 && background->right == -1 &&
+               background->bottom == -1) {
+        source->StretchImage(background->image, KitRect{0, 0, m_width, m_height});
     } else {
         const long left = background->left < 0 ? 0 : background->left;
         const long top = background->top < 0 ? 0 : background->top;
         const long right = background->right > 0 ? background->right : source->GetWidth();
         const long bottom = background->bottom > 0 ? background->bottom : source->GetHeight();
-        // A crop that leaves nothing gives a black page rather than a failure.
-        if (right > left && bottom > top) {
-            CxImage part(right - left, bottom - top, 32, 0);
-            part.MixNormal(*source, KIT_MIX_OVER, -left, -top, false);
-            part.StretchImage(background->image, page);
-        }
+        StretchPartOver(source, KitRect{left, top, right, bottom}, background->image);
     }
     delete source;
 }

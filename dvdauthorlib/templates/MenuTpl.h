@@ -56,8 +56,9 @@ public:
 
     // Opens the template at `path` and loads its description for `format`. `style` may
     // override the title's font size and colour and, with `customBackground`, the
-    // background picture (then read from the file system by its full path); null means
-    // no overrides. False when the template cannot be opened (the previous one stays
+    // background picture (then read from the file system by its full path and filling the
+    // page at its own shape, cut equally at both ends of its long side); null means no
+    // overrides. False when the template cannot be opened (the previous one stays
     // as it was) or its "Menu.xml" is missing or broken (the lists are then empty).
     bool LoadMenu(const char* path, const char* label, VideoFormat format, bool customBackground,
                   const SELFDEF_MENU_STYLE* style, bool redraw);

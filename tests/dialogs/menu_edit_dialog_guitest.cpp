@@ -23,6 +23,7 @@
 #include "MenuTemplateCatalog.h"
 #include "Skin.h"
 #include "VarnListCtrl.h"
+#include "media_fixtures.h"
 #include "run_command.h"
 #include "test_bundle.h"
 
@@ -336,6 +337,54 @@ TEST_F(MenuEditorTest, EditsMusicBackgroundColourAndTitle) {
     EXPECT_EQ("", c.backgroundPath);
     EXPECT_LT(CountNear(editor->GetViewPicture(), {0x20, 0xA0, 0x40}, 24), area / 10);
 }
+
+struct PictureShape {
+    const char* name;
+    int width, height;  // square pixels
+};
+
+void PrintTo(const PictureShape& c, std::ostream* out) { *out << c.name; }
+
+class EditorBackgroundShapes : public MenuEditorTest, public testing::WithParamInterface<PictureShape> {};
+
+// The preview shows the user's own background as the disc will: filling the page at its
+// own shape (the page is shown at 4:3, as the preview area is), not stretched over it.
+TEST_P(EditorBackgroundShapes, ThePreviewKeepsThePicturesShape) {
+    const PictureShape& c = GetParam();
+    TempDir media;
+    const std::string own = media.file("circle.png");
+    std::string log;
+    ASSERT_TRUE(MakeCirclePicture(own, c.width, c.height, 0.3, &log)) << log;
+    WriteFolderTemplate("Plain.menu", "name=\"Plain\" preview=\"p.png\"", "bg.png");
+    auto editor = Open();
+    editor->SetMenus(true, menuTplDir + "/menus/Plain.menu", false, "", "", false, 0, false, "");
+    wxDialog* d = editor.get();
+    SetCheck(d, CMenuEditDialog::ID_CHECK_PICTURE, true);
+    ChooserScript::files = {wxString::FromUTF8(own)};
+    Click(d, CMenuEditDialog::ID_BUTTON_PICTURE);
+
+    const wxImage view = editor->GetViewPicture().ConvertToImage();
+    ASSERT_TRUE(view.IsOk());
+    ASSERT_NEAR(4.0 / 3.0, static_cast<double>(view.GetWidth()) / view.GetHeight(), 0.01)
+        << "the preview area has the menu's display shape";
+    int left = view.GetWidth(), right = -1, top = view.GetHeight(), bottom = -1;
+    for (int y = 0; y < view.GetHeight(); ++y)
+        for (int x = 0; x < view.GetWidth(); ++x)
+            if (view.GetGreen(x, y) > 150 && view.GetRed(x, y) < 100 && view.GetBlue(x, y) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left) << "the circle is shown";
+    EXPECT_NEAR(1.0, static_cast<double>(right - left + 1) / (bottom - top + 1), 0.05)
+        << "circle (" << left << "," << top << ")-(" << right << "," << bottom << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, EditorBackgroundShapes,
+                         testing::Values(PictureShape{"Wide", 1920, 1080}, PictureShape{"Standard", 1024, 768},
+                                         PictureShape{"Portrait", 1080, 1920}),
+                         [](const testing::TestParamInfo<PictureShape>& i) { return std::string(i.param.name); });
 
 TEST_F(MenuEditorTest, TheTitleSurvivesAChangeOfTemplate) {
     auto editor = Open();

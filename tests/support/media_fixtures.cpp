@@ -1,5 +1,7 @@
 #include "media_fixtures.h"
 
+#include <cmath>
+
 #include "run_command.h"
 
 bool MakeClip(const std::string& path, const ClipSpec& spec, std::string* log) {
@@ -43,6 +45,23 @@ bool MakePicture(const std::string& path, int width, int height, std::string* lo
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     CommandResult r = RunCommand({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
                                   "-f", "lavfi", "-i", "testsrc2=size=" + size + ":duration=1",
+                                  "-frames:v", "1", path});
+    if (log) *log = r.output;
+    return r.exitCode == 0;
+}
+
+std::string CircleFilter(double radius) {
+    // In thousandths, so that no locale's decimal comma reaches the expression.
+    const long thousandths = std::lround(radius * 1000);
+    const std::string inside = "lt(hypot(X-W/2,Y-H/2)," + std::to_string(thousandths) + "*min(W,H)/1000)";
+    return "format=yuv420p,geq=lum='if(" + inside + ",145,110)':cb='if(" + inside + ",54,128)':cr='if(" + inside +
+           ",34,128)'";
+}
+
+bool MakeCirclePicture(const std::string& path, int width, int height, double radius, std::string* log) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    CommandResult r = RunCommand({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi",
+                                  "-i", "color=c=gray:size=" + size + ":duration=1," + CircleFilter(radius),
                                   "-frames:v", "1", path});
     if (log) *log = r.output;
     return r.exitCode == 0;

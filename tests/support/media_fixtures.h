@@ -26,3 +26,11 @@ bool MakeTurnedClip(const std::string& path, const ClipSpec& spec, int clockwise
 
 // A still picture (PNG or JPEG by the ending) of a test pattern.
 bool MakePicture(const std::string& path, int width, int height, std::string* log = nullptr);
+
+// Filters that paint the picture grey with a pure green circle in its middle, whose radius
+// is `radius` times the picture's shorter side. They work in each plane's own samples, so
+// the chroma planes of 4:2:0 get the same circle. Seen at the picture's own shape the
+// circle is round: a test of whether a picture kept its shape.
+std::string CircleFilter(double radius = 0.4);
+// A still picture (PNG or JPEG by the ending) of that circle, square pixels.
+bool MakeCirclePicture(const std::string& path, int width, int height, double radius, std::string* log = nullptr);

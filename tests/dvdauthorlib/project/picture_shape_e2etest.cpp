@@ -2,7 +2,8 @@
 // with a display matrix) builds into the same picture as a true portrait clip, on a 16:9
 // and on a 4:3 disc; a round circle drawn in every clip stays round in a decoded picture
 // of the authored title. Menu buttons show their titles' pictures at the pictures' own
-// shape, and a long menu title in a custom colour stays on the page.
+// shape, a long menu title in a custom colour stays on the page, and the user's own menu
+// background of any shape fills the page without being stretched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,18 +13,10 @@
 #include <vector>
 
 #include "dvd_checker.h"
+#include "menu_tpl_fixture.h"
 #include "title_pipeline_fixture.h"
 
 namespace {
-
-// A grey picture with a pure green circle in its middle, four fifths of its shorter side
-// across. The expressions work in each plane's own samples, so the chroma planes of 4:2:0
-// get the same circle.
-std::string CircleFilter() {
-    const std::string inside = "lt(hypot(X-W/2,Y-H/2),0.4*min(W,H))";
-    return "format=yuv420p,geq=lum='if(" + inside + ",145,110)':cb='if(" + inside + ",54,128)':cr='if(" + inside +
-           ",34,128)'";
-}
 
 // The circle is drawn at most 640 pixels high and scaled up from there: drawing it
 // sample by sample at a phone's full size would cost the test seconds.
@@ -235,5 +228,71 @@ TEST_F(PictureShapeE2E, MenuButtonsKeepTheirPicturesShapeAndALongTitleFitsThePag
     EXPECT_LT(blueRight, menu.width - 4) << "the title's end is on the page";
     EXPECT_GT(blueRight - blueLeft, menu.width * 3 / 4) << "drawn as large as fits, not shrunk";
 }
+
+struct BackgroundCase {
+    const char* name;
+    int width, height;  // of the user's picture, square pixels
+    VideoFormat format;
+    unsigned aspect;  // of the disc's titles: 0 4:3, 1 16:9
+};
+
+void PrintTo(const BackgroundCase& c, std::ostream* out) { *out << c.name; }
+
+class OwnMenuBackgrounds : public PictureShapeE2E, public testing::WithParamInterface<BackgroundCase> {};
+
+// The picture the user chose fills the menu page at its own shape: what lies beyond the
+// page's shape on its long side is cut off equally on both sides, with no stretch and no
+// bars. Judged on the built disc's menu, seen at the menu's display shape (4:3).
+TEST_P(OwnMenuBackgrounds, FillTheMenuPageWithoutStretching) {
+    const BackgroundCase& c = GetParam();
+    const double radius = 0.3;  // of the picture's shorter side: the circle stays inside the kept part
+    const std::string own = work.file("own background.png");
+    std::string log;
+    ASSERT_TRUE(MakeCirclePicture(own, c.width, c.height, radius, &log)) << log;
+    // The template's only button lies in a corner, away from the circle.
+    const std::string page = "<BACKGROUND file='bg.png'/><VIDEOBTS><BUTTON name='v1' left='16' top='16' width='48' "
+                             "height='32' file='b.png'/></VIDEOBTS>";
+    WriteTemplateFolder(work.file("Plain.menu"),
+                        {{"bg.png", PngBytes(720, 576, 0x402010)},
+                         {"b.png", PngBytes(48, 32, 0xFFFFFF)},
+                         {"Menu.xml", "<MENU name='Plain'><PAL>" + page + "</PAL><NTSC>" + page + "</NTSC></MENU>"}});
+    ClipSpec clip;
+    clip.seconds = 0.6;
+    clip.audio = false;
+    ASSERT_NO_FATAL_FAILURE(Add("clip.mp4", clip, 0));
+    project.SetVideoFormat(c.format);
+    project.SetAspect(c.aspect);
+    project.SetHasMenu(true);
+    project.SetMenuSeconds(0);
+    project.SetMenuTplPath(work.file("Plain.menu").c_str());
+    project.SetMenuBackPictureCustom(true, own.c_str());
+    ASSERT_NO_FATAL_FAILURE(Build());
+
+    const std::string vob = work.file("menu.vob");
+    ASSERT_TRUE(CopyMainMenuVob(work.file("dvd"), vob));
+    const int frameHeight = c.format == NTSC ? 480 : 576;
+    const Picture menu = DecodePicture(vob, frameHeight, 0);
+    ASSERT_FALSE(menu.rgb.empty());
+    const double shown = 4.0 / 3.0;
+    const Box circle = menu.Find(menu.Whole(), &Picture::Green);
+    ASSERT_FALSE(circle.Empty());
+    EXPECT_NEAR(1.0, ShownShape(circle, shown * frameHeight / menu.width), 0.05) << "circle " << circle;
+    EXPECT_NEAR(menu.width / 2.0, (circle.left + circle.right + 1) / 2.0, 6) << "cut equally left and right";
+    EXPECT_NEAR(frameHeight / 2.0, (circle.top + circle.bottom + 1) / 2.0, 6) << "cut equally above and below";
+    // Only the long side is cut: the whole short side fills the page, so the circle takes the
+    // same share of the page's height as of the kept part's.
+    const double keptHeight = std::min<double>(c.height, c.width / shown);
+    EXPECT_NEAR(2 * radius * std::min(c.width, c.height) / keptHeight,
+                static_cast<double>(circle.Height()) / frameHeight, 0.03) << "circle " << circle;
+    // No bars: the picture's grey reaches every edge of the page.
+    const int edges[][2] = {{360, 1}, {360, frameHeight - 2}, {1, frameHeight / 2}, {718, frameHeight / 2}};
+    for (const auto& e : edges) EXPECT_TRUE(menu.Lit(e[0], e[1])) << e[0] << "," << e[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, OwnMenuBackgrounds,
+    testing::Values(BackgroundCase{"Wide", 1920, 1080, PAL, 1}, BackgroundCase{"Standard", 1024, 768, PAL, 1},
+                    BackgroundCase{"Portrait", 1080, 1920, PAL, 1}, BackgroundCase{"WideOnNtsc", 1920, 1080, NTSC, 0}),
+    [](const testing::TestParamInfo<BackgroundCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
