@@ -1,13 +1,16 @@
 #include "Language.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "AppPref.h"
 #include "PlainFile.h"
+#include "TextConversion.h"
 
 QMBLanguage* g_language = nullptr;
 
@@ -73,6 +76,15 @@ wxString QMBLanguage::EnglishFileName() const {
     return "English";
 }
 
+// Says once per process that the language file at `path` is damaged: it is loaded again
+// at every change of language (English behind each other one), and a repeated line would
+// bury the one that matters. Main thread only, as loading is.
+static void ReportDamagedFile(const std::string& path, const char* why) {
+    static std::set<std::string> reported;
+    if (!reported.insert(path).second) return;
+    std::fprintf(stderr, "\nthe language file %s is damaged: %s.\n", path.c_str(), why);
+}
+
 bool QMBLanguage::ParseLanguageFile(const wxString& name) {
     // A name is a file name, never a path: "/" would reach outside the "lang" folder.
     if (name.Contains("/")) return false;
@@ -80,7 +92,14 @@ bool QMBLanguage::ParseLanguageFile(const wxString& name) {
     if (!UsableAsPlainFile(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    ParseLanguageText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t entriesBefore = m_menuTable.size() + m_stringTable.size() + m_dialogTable.size();
+    ParseLanguageText(bytes);
+    // What it does hold is still used; the user learns why texts are missing.
+    if (!platform::IsValidUTF8(bytes.data(), bytes.size()))
+        ReportDamagedFile(path, "it is not UTF-8 text");
+    else if (m_menuTable.size() + m_stringTable.size() + m_dialogTable.size() == entriesBefore)
+        ReportDamagedFile(path, "it holds no texts");
     return true;
 }
 
@@ -198,4 +217,17 @@ wxString LangFormat(const wxString& format, long argument) {
     return LangFormatList(format, {wxString::Format("%ld", argument)});
 }
 
-wxString LangText(unsigned long number) { return g_language ? g_language->GetString(number) : wxString(); }
+// A text that no language file gives (a damaged or incomplete file, English too) still
+// shows something: its number, as the code names it. An empty text would leave a control
+// blank, and the toolkit refuses a menu item without one.
+wxString LangText(unsigned long number) {
+    if (!g_language) return wxString();
+    const wxString text = g_language->GetString(number);
+    return text.empty() ? wxString::Format("%lu", number) : text;
+}
+
+wxString LangDialogText(unsigned long number) {
+    if (!g_language) return wxString();
+    const wxString text = g_language->GetDialogString(number);
+    return text.empty() ? wxString::Format("0x%lX", number) : text;
+}

@@ -51,7 +51,8 @@ public:
     // "/t", "/n" and "/r" to tab, line feed and carriage return, in that order.
     static void TranslateTab(wxString& text);
 
-    // False when `name` is a path or its file cannot be read.
+    // False when `name` is a path or its file cannot be read. A file that is not UTF-8
+    // text or holds no texts is named on standard error, once per process.
     bool ParseLanguageFile(const wxString& name);
     void SearchLanguageFiles();
     // Adds the entries of a language file's contents to the tables.
@@ -80,8 +81,12 @@ private:
 
 extern QMBLanguage* g_language;
 
-// The text `number` of g_language's string table; empty without a language or text.
+// The text `number` of g_language's string table or, where no language file gives it,
+// the number itself ("30021"): never empty while there is a language, so every window
+// takes its texts from here. Empty without g_language.
 wxString LangText(unsigned long number);
+// The same from the dialog table; a missing text shows its number as "0x860410".
+wxString LangDialogText(unsigned long number);
 
 // A language text used as a format gets only the conversion it is meant for: the first
 // "%s" (or "%d") is replaced by the argument and "%%" becomes "%"; any other "%" sequence

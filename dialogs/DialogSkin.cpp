@@ -26,7 +26,7 @@ wxString SkinPicturePath(const wxString& name) {
     return g_skinInfo ? g_skinInfo->m_skinFolder + "/" + name : wxString();
 }
 
-wxString LangText(int number) { return g_language ? g_language->GetString(number) : wxString(); }
+wxString LangText(int number) { return LangText(static_cast<unsigned long>(number)); }
 
 void SetClientSizeOnce(wxWindow* window, const wxSize& size) {
     if (window->GetClientSize() != size) window->SetClientSize(size);

@@ -35,5 +35,6 @@ void SetClientSizeOnce(wxWindow* window, const wxSize& size);
 // The current skin folder followed by "/" and the picture's name; empty without a skin.
 wxString SkinPicturePath(const wxString& name);
 
-// Text `number` of the string table; empty when missing or without language tables.
+// Text `number` of the string table (its number when no language file gives it); empty
+// without language tables.
 wxString LangText(int number);

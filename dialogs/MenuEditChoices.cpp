@@ -71,7 +71,7 @@ void TakeMenuEditResults(const MenuChoices& result, const wxString& menuTplDir, 
 }
 
 bool EditMenuChoices(wxWindow* parent, int selectedTemplate, MenuChoices& choices, wxBitmap* resultPicture) {
-    const wxString title = g_language ? g_language->GetString(30158) : wxString();
+    const wxString title = LangText(30158);
     CMenuEditDialog editor(parent, wxID_ANY, title, wxPoint(20, 20), wxSize(50, 50), wxDEFAULT_DIALOG_STYLE,
                            selectedTemplate);
     editor.SetMenus(choices);

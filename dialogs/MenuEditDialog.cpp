@@ -45,7 +45,7 @@ const char* const SECTION = "MENUEDIT";
 
 int SkinInt(const char* key, int def) { return g_skinInfo ? g_skinInfo->GetInt(key, def, SECTION) : def; }
 
-wxString Text(unsigned long number) { return g_language ? g_language->GetString(number) : wxString(); }
+wxString Text(unsigned long number) { return LangText(number); }
 
 wxRect SkinRect(const wxString& stem) {
     return wxRect(SkinInt((stem + "_Left").c_str(), 0), SkinInt((stem + "_Top").c_str(), 0),

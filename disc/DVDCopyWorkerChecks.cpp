@@ -8,7 +8,7 @@
 
 namespace {
 
-wxString Text(int number) { return g_language ? g_language->GetString(number) : wxString(); }
+wxString Text(int number) { return LangText(static_cast<unsigned long>(number)); }
 
 }  // namespace
 
@@ -25,7 +25,7 @@ bool CDVDCopyWorker::RefreshDVDDstAsyn(bool refresh, bool ask) {
     LoadCdromsInfo();
     const std::string chosen = m_displayName;
     SetDstInfo(0, chosen.c_str());
-    m_statusText = g_language ? g_language->GetDialogString(STATUS_CHECKING) : wxString();
+    m_statusText = LangDialogText(STATUS_CHECKING);
     return refresh ? CheckRefreshed() : CheckForBurn(ask);
 }
 

@@ -25,8 +25,8 @@ constexpr unsigned long WAIT_TEXT = 0x860420;
 constexpr int CANCEL_TEXT = 30115;
 
 int SkinValue(const char* key, int def) { return g_skinInfo ? g_skinInfo->GetInt(key, def, SKIN_SECTION) : def; }
-wxString DialogText(unsigned long number) { return g_language ? g_language->GetDialogString(number) : wxString(); }
-wxString StringText(int number) { return g_language ? g_language->GetString(number) : wxString(); }
+wxString DialogText(unsigned long number) { return LangDialogText(number); }
+wxString StringText(int number) { return LangText(static_cast<unsigned long>(number)); }
 
 // The record's texts are the callback's; one that lacks its NUL shows what fits.
 wxString RecordText(const char* text) { return wxString::FromUTF8(text, strnlen(text, WAITDLGCBACK::TEXT_SIZE)); }

@@ -23,7 +23,7 @@
 #include "Skin.h"
 #include "VarnListCtrl.h"
 
-static wxString Text(unsigned long number) { return g_language ? g_language->GetString(number) : wxString(); }
+static wxString Text(unsigned long number) { return LangText(number); }
 
 void CMainDialog::LoadButtons(AButton* button, wxString normal, wxString hover, wxString down, wxString disabled) {
     button->SetImages(normal, hover, down, disabled);

@@ -13,7 +13,7 @@
 #include "Language.h"
 #include "MainDialogTexts.h"
 
-static wxString Text(unsigned long number) { return g_language ? g_language->GetString(number) : wxString(); }
+static wxString Text(unsigned long number) { return LangText(number); }
 
 namespace {
 struct ItemText {

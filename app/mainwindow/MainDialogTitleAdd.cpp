@@ -46,7 +46,7 @@ const char* const CMainDialog::szFilter =
     "|MPEG Files(*.mpg;*.mpeg;*.mpa;*.dat;*.vob)|*.mpg;*.mpeg;*.mpa;*.dat;*.vob"
     "|All Files(*.*)|*.*";
 
-static wxString Text(unsigned long number) { return g_language ? g_language->GetString(number) : wxString(); }
+static wxString Text(unsigned long number) { return LangText(number); }
 
 wxArrayString CMainDialog::ListFolderFiles(const wxString& folder) {
     wxArrayString files;

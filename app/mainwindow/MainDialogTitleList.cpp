@@ -16,7 +16,7 @@
 #include "MainDialogTexts.h"
 #include "SettingWords.h"
 
-static wxString Text(unsigned long number) { return g_language ? g_language->GetString(number) : wxString(); }
+static wxString Text(unsigned long number) { return LangText(number); }
 
 void CMainDialog::RecreateList(int left, int top, int width, int height) {
     m_titleList = new wxTreeListCtrl(this, ID_TITLE_LIST, wxPoint(left, top), wxSize(width, height), 0x2820, false,

@@ -4,5 +4,5 @@
 
 std::string ProjectText(unsigned long number, const std::vector<wxString>& arguments) {
     if (!g_language) return std::string();
-    return LangFormatList(g_language->GetString(number), arguments).utf8_string();
+    return LangFormatList(LangText(number), arguments).utf8_string();
 }

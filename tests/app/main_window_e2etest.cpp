@@ -1,9 +1,11 @@
 // The built application started as a user starts it: its main window appears skinned and
-// shaped, and its Quit menu command ends it cleanly.
+// shaped, and its Quit menu command ends it cleanly, also from a bundle whose language file
+// is damaged.
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
 #include "app_session.h"
+#include "noise_bytes.h"
 
 namespace {
 
@@ -50,4 +52,34 @@ TEST(MainWindowApp, OpensItsShapedWindowAndQuitsFromTheFileMenu) {
     session.QuitFromFileMenu(g);
     EXPECT_EQ(0, session.WaitForExit(30));
     EXPECT_TRUE(session.NothingLeftRunning());
+}
+
+// Random bytes in the bundle's English.lang (which every language falls back to), or in the
+// chosen language's file: the program still opens its main window, with no toolkit
+// assertion box, names the damaged file once on standard error, and quits from its menu.
+TEST(MainWindowApp, OpensOverADamagedLanguageFileAndNamesItOnce) {
+    for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "import"})
+        if (!ProgramAvailable(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
+    const struct {
+        const char* damaged;
+        const char* chosen;
+    } cases[] = {{"English", "English"}, {"Deutsch", "Deutsch"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        AppSession session(std::string("language=") + c.chosen + "\n");
+        const std::string file = std::string("/Contents/Resources/lang/") + c.damaged + ".lang";
+        WriteWholeFile(session.appDir() + file, NoiseBytes(8192));
+        ASSERT_TRUE(session.StartDisplay());
+        ASSERT_TRUE(session.StartApp());
+        const std::string window = session.WaitForMainWindow(30);
+        ASSERT_FALSE(window.empty()) << "no main window was mapped";
+        EXPECT_TRUE(session.WaitForWindows(".", 2, {window}).empty()) << "a window beside the main window";
+        const WindowGeometry g = session.Geometry(window);
+        session.QuitFromFileMenu(g);
+        EXPECT_EQ(0, session.WaitForExit(30));
+        const std::string errors = session.ErrorOutput();
+        size_t named = 0;
+        for (size_t at = errors.find(file); at != std::string::npos; at = errors.find(file, at + 1)) ++named;
+        EXPECT_EQ(1u, named) << errors;
+    }
 }

@@ -12,6 +12,7 @@
 #include "AButton.h"
 #include "PreferencesDialog.h"
 #include "main_window_fixture.h"
+#include "noise_bytes.h"
 
 namespace {
 
@@ -176,12 +177,7 @@ TEST_F(MainWindowTest, ATranslationLackingTextsOpensTheWindowInEnglishWhereItHas
         half += wxString::Format("#%lX# \"H-%lu\"\n", kNumbers[i], kNumbers[i]).utf8_string();
     for (size_t i = 1; i < sizeof kNumbers / sizeof kNumbers[0]; i += 4)
         half += wxString::Format("#%lX# \"\"\n", kNumbers[i]).utf8_string();
-    std::string noise(8192, '\0');
-    uint32_t state = 12345;
-    for (char& c : noise) {
-        state = state * 1103515245u + 12345u;
-        c = static_cast<char>(state >> 16);
-    }
+    const std::string noise = NoiseBytes(8192);
     QMBLanguage english;
     english.Init(wxString::FromUTF8(bundle.resourcesDir()), "English");
     struct Case {
@@ -205,3 +201,56 @@ TEST_F(MainWindowTest, ATranslationLackingTextsOpensTheWindowInEnglishWhereItHas
         TearDown();
     }
 }
+
+struct DamageCase {
+    const char* name;
+    const char* damaged;
+    const char* chosen;
+    const char* shown;  // the language whose texts the window shows; null: any non-empty text
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedLanguageFile : public MainWindowTest, public testing::WithParamInterface<DamageCase> {};
+
+// Random bytes in place of a language file, English (which every other language falls
+// back to) or the chosen one: the window opens all the same, no menu item or control is
+// left without a text (one that no file gives shows its number), and standard error names
+// the damaged file once, however often the language is loaded.
+TEST_P(DamagedLanguageFile, IsNamedOnceAndLeavesNoTextEmpty) {
+    const DamageCase& c = GetParam();
+    std::map<unsigned long, wxString> shown;
+    if (c.shown) shown = ShippedTexts(bundle, c.shown);
+    const std::string path = bundle.langDir() + "/" + c.damaged + ".lang";
+    WriteWholeFile(path, NoiseBytes(8192));
+    bundle.writeConfig("[DVDConfig]\nlanguage=" + std::string(c.chosen) + "\ntemp=" + work.path() + "\n");
+    testing::internal::CaptureStderr();
+    CMainDialog* window = Open();
+    // The user switches to the other language and back.
+    PickFromMenu(window, c.chosen == std::string("English") ? "Deutsch" : "English");
+    PickFromMenu(window, c.chosen);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(window->IsShown());
+    for (const auto& [number, text] : WindowTexts(window)) {
+        EXPECT_FALSE(text.empty()) << number;
+        if (c.shown) {
+            EXPECT_EQ(shown.at(number), text) << number;
+        }
+    }
+    wxMenuBar* bar = window->GetMenuBar();
+    for (size_t position = 0; position < bar->GetMenuCount(); ++position) {
+        for (wxMenuItem* item : bar->GetMenu(position)->GetMenuItems()) {
+            if (item->IsSeparator()) continue;
+            EXPECT_FALSE(item->GetItemLabelText().empty()) << item->GetId();
+        }
+    }
+    size_t named = 0;
+    for (size_t at = errors.find(path); at != std::string::npos; at = errors.find(path, at + 1)) ++named;
+    EXPECT_EQ(1u, named) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, DamagedLanguageFile,
+                         testing::Values(DamageCase{"English", "English", "English", nullptr},
+                                         DamageCase{"EnglishBehindDeutsch", "English", "Deutsch", "Deutsch"},
+                                         DamageCase{"Deutsch", "Deutsch", "Deutsch", "English"}),
+                         [](const testing::TestParamInfo<DamageCase>& i) { return std::string(i.param.name); });

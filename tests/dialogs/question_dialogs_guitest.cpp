@@ -86,7 +86,7 @@ TEST_F(QuestionDialogs, TheWarningFillsOnlyItsNumber) {
         {"It needs %d MB.", "It needs 9400 MB."},
         {"It needs\\n%d MB.", "It needs\n9400 MB."},
         {"%s%n%s damaged", "9400%n%s damaged"},
-        {"", ""},
+        {"", "30130"},  // no file gives the text: its number stands in, never a blank warning
     };
     for (const Case& c : cases) {
         bundle.writeLanguage("English", std::string("CODEPAGE=65001\n#75B2# \"") + c.text30130 +

@@ -243,19 +243,23 @@ bool AppSession::StartApp() {
                                       {"XDG_CACHE_HOME", home + "/.cache"},
                                       {"XDG_STATE_HOME", home + "/.local/state"},
                                       {"XDG_RUNTIME_DIR", runtimeFolder()}});
+    const std::string errors = file("app.stderr");
     m_app = fork();
     if (m_app == 0) {
         setpgid(0, 0);
         if (chdir(home.c_str()) != 0) _exit(126);
         if (m_xvfbPipe >= 0) close(m_xvfbPipe);
         const int devnull = open("/dev/null", O_WRONLY);
+        const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         dup2(devnull, 1);
-        dup2(devnull, 2);
+        dup2(errorFile >= 0 ? errorFile : devnull, 2);
         app.Run();
     }
     if (m_app > 0) setpgid(m_app, m_app);
     return m_app > 0;
 }
+
+std::string AppSession::ErrorOutput() const { return ReadWholeFile(file("app.stderr")); }
 
 double AppSession::SecondsSinceStart() const {
     return std::chrono::duration<double>(Clock::now() - m_started).count();

@@ -77,6 +77,8 @@ public:
     // start time is the moment before the fork. Its home folder is the session's.
     bool StartApp();
     double SecondsSinceStart() const;
+    // What the application wrote on its standard error, all its starts together.
+    std::string ErrorOutput() const;
 
     // A program on our display.
     CommandResult OnDisplay(std::vector<std::string> argv) const;
