@@ -166,7 +166,7 @@ void CPreferencesDialog::SelectLang(wxCommandEvent&) {
 
 void CPreferencesDialog::WriteChoice(const char* key, wxChoice* choice) {
     if (Write(key, choice->GetStringSelection())) return;
-    if (!choice->SetStringSelection(Stored(key))) choice->SetSelection(wxNOT_FOUND);
+    if (!choice->SetStringSelection(ChoiceShown(key, Stored(key)))) choice->SetSelection(wxNOT_FOUND);
 }
 
 void CPreferencesDialog::WriteCheck(const char* key, wxCheckBox* box) {

@@ -77,7 +77,7 @@ void CPreferencesDialog::Init_Contorl() {
         const wxRect r = kSkin.Rect(stem);
         auto* control = new wxChoice(this, id, r.GetPosition(), r.GetSize(), entries);
         // A stored text that is not listed (or none) shows no entry.
-        control->SetStringSelection(Stored(key));
+        control->SetStringSelection(ChoiceShown(key, Stored(key)));
         return control;
     };
 

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <wx/string.h>
+
 #include "SettingWords.h"
+
+namespace {
+constexpr long kMenuSecondsLeast = 0, kMenuSecondsMost = 20;
+}  // namespace
 
 long LeadingInteger(const wxString& text) { return std::strtol(text.utf8_str(), nullptr, 10); }
 
@@ -13,8 +19,18 @@ int QualityIndex(const wxString& stored) { return std::max(0, WordPosition(kQual
 
 wxArrayString MenuSecondsChoices() {
     wxArrayString choices;
-    for (int seconds = 20; seconds >= 0; --seconds) choices.Add(wxString::Format("%d", seconds));
+    for (long seconds = kMenuSecondsMost; seconds >= kMenuSecondsLeast; --seconds)
+        choices.Add(wxString::Format("%ld", seconds));
     return choices;
+}
+
+int MenuSecondsUsed(const wxString& stored) {
+    return static_cast<int>(std::clamp(LeadingInteger(stored), kMenuSecondsLeast, kMenuSecondsMost));
+}
+
+wxString ChoiceShown(const char* key, const wxString& stored) {
+    if (stored.empty() || wxString(key) != "durationseconds") return stored;
+    return wxString::Format("%d", MenuSecondsUsed(stored));
 }
 
 int ChapterMinutesStart(const wxString& stored) {

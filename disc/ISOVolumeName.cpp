@@ -146,3 +146,11 @@ int RadAzazUvoziGetISOVolumnName(const char* path, char* name) {
     std::memcpy(name, udfName.c_str(), udfName.size() + 1);
     return 0;
 }
+
+std::string FitIsoVolumeName(const std::string& name) {
+    if (name.size() <= ISO_VOLUME_ID_BYTES) return name;
+    size_t end = ISO_VOLUME_ID_BYTES;
+    // Back over the continuation bytes of a character the limit falls inside.
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}

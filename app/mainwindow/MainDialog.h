@@ -292,9 +292,10 @@ private:
     bool HasRoomFor(const std::string& folder);
     // Puts the listed titles into the project; false (after a message) when one is gone.
     bool AddRowsToProject();
-    // False, after telling the user, when the job would write over a title's source (the
-    // DVD folder's VIDEO_TS holds it, or the image file is it). `workDvdFolder`: where a
-    // disc or an image is built.
+    // False, after telling the user, when the job would write over a file it reads: a
+    // title's source, or the menu's template, music or background picture (the DVD
+    // folder's VIDEO_TS holds it, or the image file is it). `workDvdFolder`: where a disc
+    // or an image is built.
     bool SourcesOutsideJobOutput(const std::string& workDvdFolder);
 
     // Construction's defaults: the disc worker and the project's menu options.

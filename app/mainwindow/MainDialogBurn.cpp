@@ -14,6 +14,7 @@
 #include "DVDCopyWorker.h"
 #include "DiscDestination.h"
 #include "FileFacts.h"
+#include "ISOVolumeName.h"
 #include "ForceClose.h"
 #include "Language.h"
 #include "ListDataTile.h"
@@ -123,20 +124,34 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
 }
 
 bool CMainDialog::SourcesOutsideJobOutput(const std::string& workDvdFolder) {
-    std::vector<std::string> sources;
+    std::vector<std::string> titles;
     wxTreeItemIdValue cookie;
     for (wxTreeItemId row = m_titleList->GetFirstChild(m_listRoot, cookie); row.IsOk();
          row = m_titleList->GetNextChild(m_listRoot, cookie))
-        sources.push_back(Utf8(m_titleList->GetItemText(row, 5)));
+        titles.push_back(Utf8(m_titleList->GetItemText(row, 5)));
+    // The menu's files are read as late as the titles: the music once the titles are
+    // converted, after the build has emptied VIDEO_TS.
+    std::vector<std::string> menuFiles;
+    const MenuChoices& menu = m_menuChoices;
+    if (menu.templateChosen) {
+        menuFiles.push_back(Utf8(menu.templatePath));
+        if (menu.musicOn) menuFiles.push_back(Utf8(menu.musicPath));
+        if (menu.backgroundOn) menuFiles.push_back(Utf8(menu.backgroundPath));
+    }
     const int type = m_discWorker->DestinationType();
     const std::string dvdFolder = type == DEST_FOLDER ? std::string(m_discWorker->Destination()) : workDvdFolder;
     const std::string image = type == DEST_ISO_FILE ? std::string(m_discWorker->Destination()) : std::string();
-    const std::string source = SourceInJobOutput(sources, dvdFolder, image);
+    int text = MainText::SOURCE_IN_OUTPUT;
+    std::string source = SourceInJobOutput(titles, dvdFolder, image);
+    if (source.empty()) {
+        text = MainText::MENU_FILE_IN_OUTPUT;
+        source = SourceInJobOutput(menuFiles, dvdFolder, image);
+    }
     if (source.empty()) return true;
     const std::string output = type == DEST_DRIVE ? dvdFolder : std::string(m_discWorker->Destination());
-    const wxString text = LangFormatList(LangText(MainText::SOURCE_IN_OUTPUT),
-                                         {wxString::FromUTF8(source.c_str()), wxString::FromUTF8(output.c_str())});
-    varn_ShowMessageBox(this, text, wxEmptyString, wxOK);
+    const wxString message =
+        LangFormatList(LangText(text), {wxString::FromUTF8(source.c_str()), wxString::FromUTF8(output.c_str())});
+    varn_ShowMessageBox(this, message, wxEmptyString, wxOK);
     return false;
 }
 
@@ -171,7 +186,9 @@ void CMainDialog::SetParameters(const JobFolders& folders) {
     m_project.SetDvdFolder(dvdFolder.c_str());
     m_project.SetTempFolder(folders.converter.c_str());
     const wxString name = m_textDvdName->GetValue();
-    m_project.SetDvdName(Utf8(name.empty() ? wxString("My DVD") : name).c_str());
+    // The job's name becomes the image's or disc's volume name, which holds 32 bytes; a
+    // folder destination keeps the whole name as its folder's name.
+    m_project.SetDvdName(FitIsoVolumeName(Utf8(name.empty() ? wxString("My DVD") : name)).c_str());
     m_project.DeleteAllVideo();
     m_project.SetSilenceFile((app + "/Contents/Resources/MenuTpl/silence.ac3").c_str());
 
@@ -194,8 +211,9 @@ void CMainDialog::SetParameters(const JobFolders& folders) {
     m_project.SetSkipMenu(NumberSetting("skipmenu") == 1);
     m_project.SetVideoFormat(Setting("videoformat") == "NTSC" ? NTSC : PAL);
     m_project.SetVideoQuality(static_cast<_VIDEO_QUALITY>(GetVideoQuality()));
-    m_project.SetMenuSeconds(NumberSetting("videominiature") == 1 ? static_cast<int>(NumberSetting("durationseconds"))
-                                                                  : 0);
+    // The length the preferences show (a hand-written one outside their choices is kept
+    // within them).
+    m_project.SetMenuSeconds(NumberSetting("videominiature") == 1 ? MenuSecondsUsed(Setting("durationseconds")) : 0);
     m_project.SetAspect(Setting("aspectration") == "4:3" ? 0 : 1);
     m_project.SetCapacityMB(m_singleLayer ? 4700 : 8500);
 }

@@ -45,6 +45,7 @@ enum : unsigned long {
     SOURCE_MISSING = 30142,        // the source path
     SPACE_UNKNOWN = 30191,         // the folder; yes measures again
     SOURCE_IN_OUTPUT = 30305,      // the title, the folder it is written to
+    MENU_FILE_IN_OUTPUT = 30317,   // the menu's music or picture, the folder it is written to
     // Adding titles.
     NOT_ADDED = 30146,             // how many files were left out
     // Choosing the destination.

@@ -28,16 +28,23 @@ TEST(PreferencesSettings, StoredTextsReadAsTheDialogShowsThem) {
         long leading;
         int quality;
         int minutes;
+        int menuSeconds;  // the motion-menu length a build uses, and the choice shows
     } cases[] = {
-        {"", 0, 0, 1},          {"1", 1, 0, 1},         {"2", 2, 0, 2},           {"1abc", 1, 0, 1},
-        {" 7", 7, 0, 7},        {"-3", -3, 0, 1},       {"121", 121, 0, 1},       {"120", 120, 0, 120},
-        {"High", 0, 0, 1},      {"Medium", 0, 1, 1},    {"Low", 0, 2, 1},         {"low", 0, 0, 1},
-        {"99999999999999999999", LONG_MAX, 0, 1},
+        {"", 0, 0, 1, 0},         {"1", 1, 0, 1, 1},       {"2", 2, 0, 2, 2},         {"1abc", 1, 0, 1, 1},
+        {" 7", 7, 0, 7, 7},       {"-3", -3, 0, 1, 0},     {"121", 121, 0, 1, 20},    {"120", 120, 0, 120, 20},
+        {"High", 0, 0, 1, 0},     {"Medium", 0, 1, 1, 0},  {"Low", 0, 2, 1, 0},       {"low", 0, 0, 1, 0},
+        {"99999999999999999999", LONG_MAX, 0, 1, 20},      {"-7", -7, 0, 1, 0},       {"20", 20, 0, 20, 20},
+        {"21", 21, 0, 21, 20},    {"0", 0, 0, 1, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.leading, LeadingInteger(c.text)) << c.text;
         EXPECT_EQ(c.quality, QualityIndex(c.text)) << c.text;
         EXPECT_EQ(c.minutes, ChapterMinutesStart(c.text)) << c.text;
+        EXPECT_EQ(c.menuSeconds, MenuSecondsUsed(c.text)) << c.text;
+        // Nothing stored shows no length; anything else shows the one used.
+        EXPECT_EQ(*c.text ? wxString::Format("%d", c.menuSeconds) : wxString(), ChoiceShown("durationseconds", c.text))
+            << c.text;
+        EXPECT_EQ(c.text, ChoiceShown("videoformat", c.text)) << "other choices show the stored text";
     }
     EXPECT_EQ("High", QualityWord(0));
     EXPECT_EQ("Medium", QualityWord(1));

@@ -1,9 +1,12 @@
 // Volume names read from hand-made image headers: ISO 9660 padding, UDF Unicode and
-// one-byte names, damaged UDF descriptors that must fall back, and unusable files.
+// one-byte names, damaged UDF descriptors that must fall back, and unusable files; the
+// name a new image can hold.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <sys/stat.h>
+
+#include <wx/string.h>
 
 #include "ISOVolumeName.h"
 #include "temp_dir.h"
@@ -95,6 +98,45 @@ TEST(ISOVolumeName, RefusesWhatIsNoImage) {
     EXPECT_EQ(-1, RadAzazUvoziGetISOVolumnName(dir.file("tiny.iso").c_str(), name));
     EXPECT_EQ(-1, RadAzazUvoziGetISOVolumnName("", name));
     EXPECT_EQ(-1, RadAzazUvoziGetISOVolumnName(dir.file("tiny.iso").c_str(), nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// The name a new image gets from a disc name: whole characters, at most 32 bytes.
+TEST(ISOVolumeName, FitsANewImageAtAWholeCharacter) {
+    const std::string a32(32, 'A');
+    const std::string e = "\xc3\xa9";          // 2 bytes
+    const std::string kanji = "\xe6\x97\xa5";  // 3 bytes
+    const std::string smile = "\xf0\x9f\x98\x80";  // 4 bytes
+    auto times = [](const std::string& s, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i) r += s;
+        return r;
+    };
+    const struct {
+        const char* what;
+        std::string name;
+        std::string fitted;
+    } cases[] = {
+        {"empty", "", ""},
+        {"short kept", "My DVD", "My DVD"},
+        {"32 bytes kept", a32, a32},
+        {"45 letters cut to 32", std::string(45, 'B'), std::string(32, 'B')},
+        {"30-byte accents kept", times(e, 15), times(e, 15)},
+        {"accent across the limit left out", std::string(31, 'C') + e, std::string(31, 'C')},
+        {"two-byte characters cut to 32", times(e, 20), times(e, 16)},
+        {"three-byte characters cut to 30", times(kanji, 11), times(kanji, 10)},
+        {"four-byte characters cut to 32", times(smile, 9), times(smile, 8)},
+        {"four-byte character after 29 bytes left out", std::string(29, 'D') + smile, std::string(29, 'D')},
+    };
+    for (const auto& c : cases) {
+        const std::string fitted = FitIsoVolumeName(c.name);
+        EXPECT_EQ(c.fitted, fitted) << c.what;
+        EXPECT_LE(fitted.size(), ISO_VOLUME_ID_BYTES) << c.what;
+        EXPECT_TRUE(wxString::FromUTF8(fitted.c_str()).utf8_string() == fitted) << c.what << ": whole characters";
+    }
 }
 
 }  // namespace

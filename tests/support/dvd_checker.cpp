@@ -57,6 +57,20 @@ void ReadButtons(dvd_reader_t* dvd, pgc_t* pgc, std::vector<DvdButton>* buttons)
     DVDCloseFile(vobs);
 }
 
+// The image's primary volume descriptor (sector 16) read as it lies, since libdvdread
+// ends the name at its first blank; empty for a folder.
+std::string IsoVolumeId(const std::string& image) {
+    std::FILE* file = std::fopen(image.c_str(), "rb");
+    if (!file) return std::string();
+    char id[32];
+    const bool read = std::fseek(file, 16 * 2048 + 40, SEEK_SET) == 0 && std::fread(id, 1, sizeof id, file) == sizeof id;
+    std::fclose(file);
+    if (!read) return std::string();
+    std::string name(id, sizeof id);
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
 DvdCommandList Commands(const vm_cmd_t* commands, int count) {
     DvdCommandList list;
     for (int i = 0; commands && i < count; ++i) list.texts.push_back(DescribeDvdCommand(commands[i].bytes));
@@ -91,6 +105,7 @@ DvdContents ReadDvd(const std::string& folder) {
         result.error = "DVDOpen failed";
         return result;
     }
+    result.volumeId = IsoVolumeId(folder);
     ifo_handle_t* vmg = ifoOpen(dvd, 0);
     if (!vmg || !vmg->tt_srpt) {
         result.error = "no VIDEO_TS.IFO";

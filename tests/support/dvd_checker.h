@@ -44,6 +44,7 @@ struct DvdContents {
     std::vector<DvdMenuChain> menus;  // those chains, in order
     DvdCommandList firstPlay;         // the commands the disc starts with
     std::vector<DvdButton> firstMenuButtons;  // menus[0].buttons
+    std::string volumeId;  // an image's ISO 9660 volume identifier, trailing blanks cut
 };
 
 // `folder` holds VIDEO_TS (or is an ISO image).
