@@ -75,6 +75,10 @@ void CDVDGenerateThread::RunBuild(dvdSimpleProject& project) {
         if (!m_stop) m_dialog->CallAfter([dialog = m_dialog, reasons] { dialog->OnFail(reasons); });
         return;
     }
+    // Queued before the end of the job is, so the finished state shows them.
+    wxArrayString warnings;
+    for (const std::string& warning : project.BuildWarnings()) warnings.Add(wxString::FromUTF8(warning.c_str()));
+    if (!warnings.empty()) m_dialog->CallAfter([dialog = m_dialog, warnings] { dialog->SetWarnings(warnings); });
     if (destination == DEST_FOLDER) {
         PostCusterEvent(m_dialog, EVT_BURN_PROGRESS, 101);
         return;

@@ -86,6 +86,10 @@ public:
     // and a message list beside the dialog shows them all.
     void OnFail(const wxArrayString& reasons);
 
+    // What the finished state tells beside "ready": lines of a build that went on
+    // although something was amiss. Main thread, before the job has finished.
+    void SetWarnings(const wxArrayString& warnings) { m_warnings = warnings; }
+
     IdvdGenerateSink* Sink() { return m_sink.get(); }
     CDVDGenerateThread* GenerateThread() const { return m_thread; }
     // The running job's question line (the sink asks through it). Once SetProject has
@@ -156,6 +160,7 @@ private:
     bool m_furtherDisc = false;
     int m_ticks = 0;
     std::unique_ptr<tSimpleGeSink<CProgressDialog>> m_sink;
+    wxArrayString m_warnings;  // see SetWarnings
     // The job's disc name and DVD folder, for a further disc.
     std::string m_dvdName;
     std::string m_dvdFolder;

@@ -129,7 +129,9 @@ void CProgressDialog::ShowFinished() {
     m_finished = true;
     m_failed = false;
     if (m_destinationType == DEST_DRIVE) m_nextDisc->Enable(true);
-    m_message->SetLabel(LangText(DVD_READY_TEXT));
+    wxString message = LangText(DVD_READY_TEXT);
+    for (const wxString& warning : m_warnings) message += "\n" + warning;
+    m_message->SetLabel(m_warnings.empty() ? message : WrapText(message, m_message->GetSize().x, m_message));
     Refresh();
     m_running = false;
     m_timer->Stop();

@@ -36,7 +36,7 @@ DvdBuild::DvdBuild(dvdSimpleProject& project, IdvdGenerateSink* sink)
 DvdBuild::~DvdBuild() {
     // The early pages' threads report to this build until they have ended.
     CancelEarlyMenus();
-    m_project.Detach(this, Failures());
+    m_project.Detach(this, Failures(), Warnings());
     std::free(m_deleteList);
     for (TitleVideoAudioFile* part : m_parts) delete part;
     clearHelper();
@@ -45,6 +45,11 @@ DvdBuild::~DvdBuild() {
 std::vector<DvdBuild::Failure> DvdBuild::Failures() const {
     std::lock_guard<std::mutex> hold(m_buildLock);
     return m_failures;
+}
+
+std::vector<std::string> DvdBuild::Warnings() const {
+    std::lock_guard<std::mutex> hold(m_buildLock);
+    return m_warnings;
 }
 
 void DvdBuild::NoteWorkFiles(std::initializer_list<std::string> paths) {

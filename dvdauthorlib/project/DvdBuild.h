@@ -54,6 +54,9 @@ public:
     bool IsAborted() const { return m_abort != 0; }
     // The causes of failure so far, in the order they arose. Any thread.
     std::vector<Failure> Failures() const;
+    // What the user is told although the build went on (a title much shorter than its
+    // file lists), as language texts in the order they arose. Any thread.
+    std::vector<std::string> Warnings() const;
 
     // Progress operations (the build's thread or a tool's reader thread).
     void newTask(int weight, const char* name);
@@ -112,6 +115,10 @@ protected:
     uint64_t WorkFilesSize() const;
     // Records a cause of failure (see Failures). Any thread.
     void NoteFailure(const std::string& what, const std::string& why);
+    // Warns when a converted title plays much shorter than the length its file lists
+    // (a damaged or cut-off source that converts without an error); the caller's
+    // thread.
+    void NoteIfShort(const TitleFile* title, double listedSeconds, double madeSeconds);
     // Why a tool failed, in its own words where it gave any.
     static std::string ToolFailure(const dvdAuthorHelpBaseClass* runner, bool started);
     // Notes why the title's conversion failed, unless the build ended it.
@@ -128,6 +135,9 @@ protected:
     CGenProgress PageRecord(ParallelProgress* board, int page, int offset, int scale);
     TitleVideoAudioFile* AddPart(int position, int segment, const std::string& vob, const std::string& m2v,
                                  const std::string& ac3, const TitleFile* title);
+    // How long the title's file says part `segment` (-1: the whole title) lasts; 0 when
+    // the file gives no length.
+    static double ListedPartSeconds(const TitleFile* title, int segment);
     void DropPartsOfTitle(int position);
     enum StepResult { STEP_OK, STEP_NOT_STARTED, STEP_FAILED, STEP_ABORTED };
     StepResult MultiplexPart(TitleVideoAudioFile* part);
@@ -171,7 +181,7 @@ protected:
     std::atomic<int> m_pageStop{0};   // ends every menu-page tool: a stop, or pages dropped
 
     std::mutex m_progressLock;       // the progress state below and the sink's gauges
-    mutable std::mutex m_buildLock;  // m_parts, m_runners, m_deleteList, m_workFiles and m_failures
+    mutable std::mutex m_buildLock;  // m_parts, m_runners, m_deleteList, m_workFiles, m_failures, m_warnings
     std::mutex m_layoutLock;         // the template, drawn by one page at a time
     std::vector<TitleVideoAudioFile*> m_parts;       // owned
     std::vector<dvdAuthorHelpBaseClass*> m_runners;  // owned
@@ -183,6 +193,7 @@ protected:
     char* m_deleteList = nullptr;
     std::vector<std::string> m_workFiles;  // every file the build wrote into the temporary folder
     std::vector<Failure> m_failures;
+    std::vector<std::string> m_warnings;
     bool m_jumppad = true;
     int m_frameRateNum = 25;
     int m_frameRateDen = 1;

@@ -2,6 +2,7 @@
 // converted into an MPEG-2 video file and an AC-3 audio file, titles side by side.
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ParallelJobs.h"
 #include "ParallelProgress.h"
 #include "ProjectTexts.h"
+#include "VideoStreamLength.h"
 #include "xmlnode.h"
 
 namespace {
@@ -26,6 +28,11 @@ bool IsFile(const char* path) {
 
 wxString Num(long n) { return wxString::Format("%ld", n); }
 wxString Utf8(const char* s) { return wxString::FromUTF8(s ? s : ""); }
+// A length as the title list shows one, whole seconds: 00:07:05.
+wxString Clock(double seconds) {
+    const long s = std::lround(seconds);
+    return wxString::Format("%02ld:%02ld:%02ld", s / 3600, (s / 60) % 60, s % 60);
+}
 
 }  // namespace
 
@@ -187,6 +194,26 @@ void DvdBuild::DropPartsOfTitle(int position) {
     }
 }
 
+double DvdBuild::ListedPartSeconds(const TitleFile* title, int segment) {
+    const double titleSeconds = static_cast<double>(title->info.duration) / 1000000.0;
+    if (segment < 0 || segment >= static_cast<int>(title->GetSegments().segments.size())) return titleSeconds;
+    const TIME_PROPERTY& kept = title->GetSegments().segments[static_cast<size_t>(segment)];
+    const double end = titleSeconds > 0 ? std::min<double>(kept.end, titleSeconds) : kept.end;
+    return end - kept.start;
+}
+
+void DvdBuild::NoteIfShort(const TitleFile* title, double listedSeconds, double madeSeconds) {
+    // A few seconds, or a tenth, go in rounding, trims and streams that end unevenly.
+    const double missing = listedSeconds - madeSeconds;
+    if (listedSeconds <= 0 || madeSeconds < 0 || missing <= 2.0 || missing <= 0.1 * listedSeconds) return;
+    printf("run in : title stage -- %s came out %.1f s long, its file lists %.1f s.\n", title->path.c_str(),
+           madeSeconds, listedSeconds);
+    const std::string text =
+        ProjectText(TEXT_WARN_SHORT_TITLE, {TitleName(title), Clock(madeSeconds), Clock(listedSeconds)});
+    std::lock_guard<std::mutex> hold(m_buildLock);
+    m_warnings.push_back(text);
+}
+
 DvdBuild::TitleVideoAudioFile* DvdBuild::AddPart(int position, int segment, const std::string& vob,
                                                  const std::string& m2v, const std::string& ac3,
                                                  const TitleFile* title) {
@@ -195,13 +222,7 @@ DvdBuild::TitleVideoAudioFile* DvdBuild::AddPart(int position, int segment, cons
     part->segment = segment;
     part->m2vPath = m2v.c_str();
     part->vobFilePath = vob.c_str();
-    const double titleSeconds = static_cast<double>(title->info.duration) / 1000000.0;
-    double partSeconds = titleSeconds;
-    if (segment >= 0 && segment < static_cast<int>(title->GetSegments().segments.size())) {
-        const TIME_PROPERTY& kept = title->GetSegments().segments[static_cast<size_t>(segment)];
-        const double end = titleSeconds > 0 ? std::min<double>(kept.end, titleSeconds) : kept.end;
-        partSeconds = end - kept.start;
-    }
+    const double partSeconds = ListedPartSeconds(title, segment);
     if (title->info.audio_count > 0) {
         part->ac3Path = ac3.c_str();
     } else if (WriteAc3OfLength(m_job.silenceFile.c_str(), ac3, partSeconds)) {
@@ -252,6 +273,7 @@ bool DvdBuild::GenerateTitleM2vAc3File(int position, TitleFile* title) {
         return false;
     }
     AddPart(position, -1, names.vob, names.m2v, names.ac3, title);
+    NoteIfShort(title, ListedPartSeconds(title, -1), Mpeg2StreamSeconds(names.m2v.c_str()));
     return true;
 }
 
@@ -259,6 +281,7 @@ bool DvdBuild::GenerateTitleM2vAc3File_Sub(int position, TitleFile* title) {
     const DVD_SINGLE_VIDEO_EDIT edit = title->GetSegments();
     const int totalSeconds = title->GetTotalSegmentSeconds();
     int done = 0;
+    double listed = 0, made = 0;
     for (size_t s = 0; s < edit.segments.size(); ++s) {
         const PartNames names = NamesFor(m_job.tempFolder.c_str(), position, static_cast<int>(s));
         NoteWorkFiles({names.vob, names.m2v, names.ac3});
@@ -293,6 +316,10 @@ bool DvdBuild::GenerateTitleM2vAc3File_Sub(int position, TitleFile* title) {
             return false;
         }
         AddPart(position, static_cast<int>(s), names.vob, names.m2v, names.ac3, title);
+        listed += ListedPartSeconds(title, static_cast<int>(s));
+        const double seconds = Mpeg2StreamSeconds(names.m2v.c_str());
+        made = made < 0 || seconds < 0 ? -1 : made + seconds;
     }
+    NoteIfShort(title, listed, made);
     return true;
 }

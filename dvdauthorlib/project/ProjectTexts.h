@@ -27,4 +27,6 @@ enum ProjectTextNumber : unsigned long {
     TEXT_FAILED_NO_SPACE = 30313,     // DVD folder
     TEXT_FAILED_SOURCE = 30314,       // source path
     TEXT_FAILED_BACKGROUND = 30316,   // picture path
+    // Told at the end of a build that went on.
+    TEXT_WARN_SHORT_TITLE = 30318,    // title, its length on the DVD, the length its file lists
 };

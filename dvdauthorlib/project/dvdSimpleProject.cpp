@@ -154,19 +154,26 @@ void dvdSimpleProject::Attach(DvdBuild* build) {
     std::lock_guard<std::mutex> hold(m_runLock);
     m_running = build;
     m_failures.clear();
+    m_warnings.clear();
     if (m_stopAsked) build->Abort();
 }
 
 // The stop was this build's alone: the same project built again starts unstopped.
-void dvdSimpleProject::Detach(DvdBuild* build, std::vector<Failure> failures) {
+void dvdSimpleProject::Detach(DvdBuild* build, std::vector<Failure> failures, std::vector<std::string> warnings) {
     std::lock_guard<std::mutex> hold(m_runLock);
     if (m_running != build) return;
     m_running = nullptr;
     m_stopAsked = false;
     m_failures = std::move(failures);
+    m_warnings = std::move(warnings);
 }
 
 std::vector<dvdSimpleProject::Failure> dvdSimpleProject::FailureReasons() const {
     std::lock_guard<std::mutex> hold(m_runLock);
     return m_running ? m_running->Failures() : m_failures;
+}
+
+std::vector<std::string> dvdSimpleProject::BuildWarnings() const {
+    std::lock_guard<std::mutex> hold(m_runLock);
+    return m_running ? m_running->Warnings() : m_warnings;
 }

@@ -140,6 +140,10 @@ public:
         std::string why;
     };
     std::vector<Failure> FailureReasons() const;
+    // What the last build that ended tells the user although it succeeded (a title much
+    // shorter than its file lists), as language texts; those of the running build while
+    // one runs. Any thread.
+    std::vector<std::string> BuildWarnings() const;
 
     // --- support --------------------------------------------------------------------------
     // Length of the file; -1 when it is 0 or cannot be read.
@@ -175,10 +179,11 @@ protected:
 private:
     // A build registers while it lives (see DvdBuild); a stop meets it through here.
     void Attach(DvdBuild* build);
-    void Detach(DvdBuild* build, std::vector<Failure> failures);
+    void Detach(DvdBuild* build, std::vector<Failure> failures, std::vector<std::string> warnings);
 
-    mutable std::mutex m_runLock;          // m_running and m_failures
+    mutable std::mutex m_runLock;          // m_running, m_failures and m_warnings
     DvdBuild* m_running = nullptr;         // the build running now, or null
     std::atomic<bool> m_stopAsked{false};  // a stop for the running or the next build
     std::vector<Failure> m_failures;       // those of the last build that ended
+    std::vector<std::string> m_warnings;   // those of the last build that ended
 };

@@ -1,10 +1,12 @@
 // What Burn can know before it builds is settled before it builds, and what the build
 // alone can find out is told at its end: menu files kept where the job writes are refused
 // and left alone, a long disc name still gives a disc, a hand-written menu length outside
-// the preferences' choices gives a working menu. The real main window with the real child
-// programs; the results read back through libdvdread.
+// the preferences' choices gives a working menu, and a title that came out much shorter
+// than its file lists is named when the DVD is ready. The real main window with the real
+// child programs; the results read back through libdvdread.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include <wx/choice.h>
@@ -12,6 +14,7 @@
 #include "Language.h"
 #include "MainDialogTexts.h"
 #include "PreferencesDialog.h"
+#include "ProjectTexts.h"
 #include "burn_window_fixture.h"
 #include "dvd_checker.h"
 #include "run_command.h"
@@ -194,4 +197,49 @@ TEST_F(BurnWindowTest, AMenuLengthOutsideTheChoicesGivesAWorkingMenuAndShowsAsUs
     auto* seconds = dynamic_cast<wxChoice*>(preferences.FindWindow(CPreferencesDialog::ID_MENU_SECONDS));
     ASSERT_NE(nullptr, seconds);
     EXPECT_EQ("0", seconds->GetStringSelection());
+}
+
+// A file whose index at its front lists 15 s, cut off after about half of its data: it
+// converts without an error, and the finished dialog names it beside "ready"; the whole
+// title built with it is not named.
+TEST_F(BurnWindowTest, ATitleMuchShorterThanItsFileListsIsNamedWhenTheDvdIsReady) {
+    Config("videoformat=PAL\nvideominiature=0\ndeletetemp=0\n");
+    BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
+    ClipSpec spec;
+    spec.seconds = 15;
+    spec.extraArgs = {"-movflags", "+faststart"};
+    std::string log;
+    const std::string whole = work.file("whole.mp4"), cut = work.file("Cut off.mp4");
+    ASSERT_TRUE(MakeClip(whole, spec, &log)) << log;
+    const std::string data = ReadWholeFile(whole);
+    WriteWholeFile(cut, data.substr(0, data.size() / 2));
+    ListTitle(window, cut);
+    spec.seconds = 3;
+    spec.extraArgs.clear();
+    AddTitle(window, "Whole.mkv", spec);
+    window->folderAnswers = {wxString::FromUTF8(work.file("out"))};
+    fs::create_directories(work.file("out"));
+    ui.TypeDvdName("Short");
+    Choose(window, ui.FolderEntry());
+
+    JobWatcher watcher(window);
+    PressBurn(window);
+    ASSERT_TRUE(watcher.finished) << watcher.message;
+    const DvdContents dvd = ReadDvd(work.file("out/Short"));
+    ASSERT_TRUE(dvd.ok) << dvd.error;
+    ASSERT_EQ(2u, dvd.titles.size());
+    ASSERT_LT(dvd.titles[0].seconds, 12.0) << "the cut-off file really came out short";
+
+    wxString shown = watcher.message;
+    shown.Replace("\n", " ");
+    EXPECT_TRUE(shown.StartsWith(LangText(CProgressDialog::DVD_READY_TEXT))) << shown;
+    // The length made, as the DVD plays it, in whole seconds (either way of rounding).
+    bool named = false;
+    for (const double made : {std::floor(dvd.titles[0].seconds), std::ceil(dvd.titles[0].seconds)}) {
+        const wxString length = wxString::Format("00:00:%02d", static_cast<int>(made));
+        named |= shown.Contains(LangFormatList(LangText(TEXT_WARN_SHORT_TITLE), {"Cut off", length, "00:00:15"}));
+    }
+    EXPECT_TRUE(named) << shown;
+    EXPECT_FALSE(shown.Contains("Whole")) << shown;
 }
