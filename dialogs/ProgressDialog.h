@@ -54,6 +54,7 @@ public:
     static constexpr int ASK_STOP_BUILD = 30147;
     static constexpr int IMAGE_WRITE_FAILED = 30261;
     static constexpr int FAILURE_LIST_TEXT = 30315;  // the message list's label on a failure
+    static constexpr int WARNING_LIST_TEXT = 30319;  // the message list's label beside "ready"
 
     CProgressDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                     const wxSize& size, long style, CDVDCopyWorker* worker);
@@ -86,8 +87,9 @@ public:
     // and a message list beside the dialog shows them all.
     void OnFail(const wxArrayString& reasons);
 
-    // What the finished state tells beside "ready": lines of a build that went on
-    // although something was amiss. Main thread, before the job has finished.
+    // What the finished state lists beside "ready" (a message list of its own): lines of
+    // a build that went on although something was amiss. Main thread, before the job has
+    // finished.
     void SetWarnings(const wxArrayString& warnings) { m_warnings = warnings; }
 
     IdvdGenerateSink* Sink() { return m_sink.get(); }
@@ -110,6 +112,8 @@ public:
     wxButton* ExitButton() const { return m_exit; }
     // The message list of the failure's reasons; null until a failure with reasons.
     CLogDialog* FailureList() const { return m_failureList; }
+    // The message list of the finished build's warnings; null until a finish with warnings.
+    CLogDialog* WarningList() const { return m_warningList; }
     bool Finished() const { return m_finished; }
     bool Failed() const { return m_failed; }
     int ElapsedSeconds() const { return m_seconds; }
@@ -147,6 +151,7 @@ private:
     CDVDCopyWorker* m_worker;
     int m_destinationType = 0;  // the job's destination, as the worker had it at the layout
     CLogDialog* m_failureList = nullptr;  // a child window: goes with the dialog
+    CLogDialog* m_warningList = nullptr;  // a child window: goes with the dialog
     bool m_running = false;
     wxTimer* m_timer = nullptr;
     wxString m_firstPhase, m_middlePhase, m_finalPhase;

@@ -129,9 +129,15 @@ void CProgressDialog::ShowFinished() {
     m_finished = true;
     m_failed = false;
     if (m_destinationType == DEST_DRIVE) m_nextDisc->Enable(true);
-    wxString message = LangText(DVD_READY_TEXT);
-    for (const wxString& warning : m_warnings) message += "\n" + warning;
-    m_message->SetLabel(m_warnings.empty() ? message : WrapText(message, m_message->GetSize().x, m_message));
+    m_message->SetLabel(LangText(DVD_READY_TEXT));
+    // The DVD is whole, but what the build found amiss (a title cut short) is worth a look
+    // before it is used; the message line has no room for it.
+    if (!m_warnings.empty() && !m_warningList) {
+        m_warningList = new CLogDialog(this, wxID_ANY, PRODUCT_TITLE, wxPoint(20, 20), wxSize(50, 50),
+                                       wxDEFAULT_DIALOG_STYLE, m_warnings);
+        m_warningList->Label()->SetLabel(LangText(WARNING_LIST_TEXT));
+        m_warningList->Show();
+    }
     Refresh();
     m_running = false;
     m_timer->Stop();

@@ -10,8 +10,11 @@
 #include <filesystem>
 
 #include <wx/choice.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "Language.h"
+#include "LogDialog.h"
 #include "MainDialogTexts.h"
 #include "PreferencesDialog.h"
 #include "ProjectTexts.h"
@@ -200,8 +203,8 @@ TEST_F(BurnWindowTest, AMenuLengthOutsideTheChoicesGivesAWorkingMenuAndShowsAsUs
 }
 
 // A file whose index at its front lists 15 s, cut off after about half of its data: it
-// converts without an error, and the finished dialog names it beside "ready"; the whole
-// title built with it is not named.
+// converts without an error, and the finished dialog's message list names it beside
+// "ready"; the whole title built with it is not named.
 TEST_F(BurnWindowTest, ATitleMuchShorterThanItsFileListsIsNamedWhenTheDvdIsReady) {
     Config("videoformat=PAL\nvideominiature=0\ndeletetemp=0\n");
     BurnWindow* window = OpenWindow();
@@ -224,6 +227,14 @@ TEST_F(BurnWindowTest, ATitleMuchShorterThanItsFileListsIsNamedWhenTheDvdIsReady
     Choose(window, ui.FolderEntry());
 
     JobWatcher watcher(window);
+    wxString label, listed;  // the finished dialog's message list
+    watcher.onTick = [&](CProgressDialog* dialog) {
+        if (!dialog->IsRunning() && dialog->WarningList()) {
+            label = dialog->WarningList()->Label()->GetLabel();
+            listed = dialog->WarningList()->TextField()->GetValue();
+        }
+        return false;
+    };
     PressBurn(window);
     ASSERT_TRUE(watcher.finished) << watcher.message;
     const DvdContents dvd = ReadDvd(work.file("out/Short"));
@@ -231,15 +242,15 @@ TEST_F(BurnWindowTest, ATitleMuchShorterThanItsFileListsIsNamedWhenTheDvdIsReady
     ASSERT_EQ(2u, dvd.titles.size());
     ASSERT_LT(dvd.titles[0].seconds, 12.0) << "the cut-off file really came out short";
 
-    wxString shown = watcher.message;
-    shown.Replace("\n", " ");
-    EXPECT_TRUE(shown.StartsWith(LangText(CProgressDialog::DVD_READY_TEXT))) << shown;
+    EXPECT_EQ(LangText(CProgressDialog::DVD_READY_TEXT), watcher.message);
+    EXPECT_EQ(LangText(CProgressDialog::WARNING_LIST_TEXT), label);
     // The length made, as the DVD plays it, in whole seconds (either way of rounding).
     bool named = false;
     for (const double made : {std::floor(dvd.titles[0].seconds), std::ceil(dvd.titles[0].seconds)}) {
         const wxString length = wxString::Format("00:00:%02d", static_cast<int>(made));
-        named |= shown.Contains(LangFormatList(LangText(TEXT_WARN_SHORT_TITLE), {"Cut off", length, "00:00:15"}));
+        // The list's only line: the whole title is not named.
+        named |= listed.Strip(wxString::both) ==
+                 LangFormatList(LangText(TEXT_WARN_SHORT_TITLE), {"Cut off", length, "00:00:15"});
     }
-    EXPECT_TRUE(named) << shown;
-    EXPECT_FALSE(shown.Contains("Whole")) << shown;
+    EXPECT_TRUE(named) << listed;
 }
