@@ -1,6 +1,7 @@
 // One menu page through the tools: the page's MPEG-2 video (moving where the video buttons
 // show their titles), its sound, the multiplexed VOB, and the buttons added by spumux.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -50,13 +51,13 @@ bool DvdBuild::FinishMenuTool(int page, dvdAuthorHelpBaseClass* runner, bool sta
                               const char* failed) {
     if (!started) {
         printf("Run in : GenerateMenu -- %s\n", startFailed);
-        NoteMenuPageFailure(page, ToolFailure(runner, false));
+        NoteMenuPageFailure(page, ToolFailure(runner, false, m_job.tempFolder));
         return false;
     }
     runner->WaitEnd(&m_pageStop);
     if (!runner->IsSucceed()) {
         printf("Run in : GenerateMenu -- %s\n", failed);
-        NoteMenuPageFailure(page, ToolFailure(runner, true));
+        NoteMenuPageFailure(page, ToolFailure(runner, true, m_job.tempFolder));
         return false;
     }
     if (m_pageStop) {
@@ -107,24 +108,27 @@ xmlnode_t* DvdBuild::GenerateMenu(int page, int pages, const std::vector<TitleFi
         layout.AddNavigationButtons(page, pages, lastName, pgc, spu);
         layout.FinishPage();
         encoder->AddImage(&picture, 0, 0, -1, -1);
+        errno = 0;
         if (!layout.SaveSubpictures(files.back, files.high, files.sel)) {
             printf("Run in : GenerateMenu -- Save subpicture pictures failed.\n");
-            NoteMenuPageFailure(page, ProjectText(TEXT_FAILED_WRITE, {wxString::FromUTF8(files.back.c_str())}));
+            NoteMenuPageFailure(page, WriteFailure(errno, m_job.tempFolder, files.back));
             return fail();
         }
     }
     SetSubpictureFiles(spu, files.back, files.high, files.sel);
+    errno = 0;
     if (xmlnode_write_file(subpictures, files.spu.c_str(), true) != 0) {
-        NoteMenuPageFailure(page, ProjectText(TEXT_FAILED_WRITE, {wxString::FromUTF8(files.spu.c_str())}));
+        NoteMenuPageFailure(page, WriteFailure(errno, m_job.tempFolder, files.spu));
         return fail();
     }
 
     AddToDeleteFile(files.yuv.c_str());
     CGenProgress encoderRecord = PageRecord(board, page, 0, 80);
+    errno = 0;
     if (!encoder->Generate(m_job.cmdFolder.c_str(), files.yuv.c_str(), files.m2v.c_str(), CGenProgress::progress,
                            &encoderRecord, &m_pageStop, titles)) {
         printf("Run in : GenerateMenu -- Start generate menu m2v failed.\n");
-        NoteMenuPageFailure(page, ProjectText(TEXT_FAILED_WRITE, {wxString::FromUTF8(files.yuv.c_str())}));
+        NoteMenuPageFailure(page, WriteFailure(errno, m_job.tempFolder, files.yuv));
         return fail();
     }
     const bool encoded = FinishMenuTool(page, encoder, true, "", "Generate menu m2v failed.");

@@ -3,12 +3,14 @@
 #include "DvdBuild.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ProjectTexts.h"
 #include "dvdAuthorHelpBaseClass.h"
 
 namespace {
@@ -105,8 +107,9 @@ void DvdBuild::NoteFailure(const std::string& what, const std::string& why) {
     m_failures.push_back({what, why});
 }
 
-std::string DvdBuild::ToolFailure(const dvdAuthorHelpBaseClass* runner, bool started) {
+std::string DvdBuild::ToolFailure(const dvdAuthorHelpBaseClass* runner, bool started, const std::string& folder) {
     if (!runner || !started) return "the program could not be started";
+    if (runner->SawDiskFull()) return ProjectText(TEXT_DISK_FULL, {wxString::FromUTF8(folder.c_str())});
     const std::string said = runner->ToolReason();
     if (!said.empty()) return said;
     const int code = runner->GetExitCode();
@@ -116,4 +119,9 @@ std::string DvdBuild::ToolFailure(const dvdAuthorHelpBaseClass* runner, bool sta
 wxString DvdBuild::TitleName(const TitleFile* title) {
     if (!title) return wxString();
     return wxString::FromUTF8(title->displayName.empty() ? title->path.c_str() : title->displayName.c_str());
+}
+
+std::string DvdBuild::WriteFailure(int error, const std::string& folder, const std::string& file) {
+    if (error == ENOSPC) return ProjectText(TEXT_DISK_FULL, {wxString::FromUTF8(folder.c_str())});
+    return ProjectText(TEXT_FAILED_WRITE, {wxString::FromUTF8(file.c_str())});
 }

@@ -119,8 +119,12 @@ protected:
     // (a damaged or cut-off source that converts without an error); the caller's
     // thread.
     void NoteIfShort(const TitleFile* title, double listedSeconds, double madeSeconds);
-    // Why a tool failed, in its own words where it gave any.
-    static std::string ToolFailure(const dvdAuthorHelpBaseClass* runner, bool started);
+    // Why a tool failed, in its own words where it gave any; a tool that found its disk
+    // full names `folder`, the one it writes into, on that disk.
+    static std::string ToolFailure(const dvdAuthorHelpBaseClass* runner, bool started, const std::string& folder);
+    // Why a write of our own of `file` into `folder` failed: the folder's disk is full on
+    // ENOSPC (`error`, the write's errno), else the file cannot be written.
+    static std::string WriteFailure(int error, const std::string& folder, const std::string& file);
     // Notes why the title's conversion failed, unless the build ended it.
     void NoteConversionFailure(const TitleFile* title, const MediaConvertor* convertor, bool started);
     // The name a failure gives a title: its display name, else its path.

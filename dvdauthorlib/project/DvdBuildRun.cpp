@@ -85,7 +85,9 @@ int DvdBuild::Run() {
     xmlnode_free(root);
     if (written != 0) {
         NoteFailure(ProjectText(TEXT_FAILED_WRITE, {wxString::FromUTF8(scriptPath.c_str())}),
-                    writeError ? std::strerror(writeError) : "the write failed");
+                    writeError == ENOSPC ? WriteFailure(writeError, m_job.tempFolder, scriptPath)
+                    : writeError       ? std::strerror(writeError)
+                                       : "the write failed");
         return -20;
     }
 
@@ -134,7 +136,7 @@ int DvdBuild::AuthorDvdFolder(const char* scriptPath) {
     }
     if (result == -20 && !IsAborted())
         NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {wxString::FromUTF8(m_job.dvdFolder.c_str())}),
-                    ToolFailure(author, started));
+                    ToolFailure(author, started, m_job.dvdFolder));
     // Whatever dvdauthor wrote before it failed or was stopped is not a DVD.
     if (result != 0) m_project.DeleteDvdFiles(m_job.dvdFolder.c_str());
     return result;

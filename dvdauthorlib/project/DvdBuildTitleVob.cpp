@@ -90,7 +90,7 @@ DvdBuild::StepResult DvdBuild::MultiplexPart(TitleVideoAudioFile* part) {
     if (IsAborted()) return STEP_ABORTED;
     if (started && mplex->IsSucceed()) return STEP_OK;
     // A title ended because another one failed did not fail itself.
-    if (!m_titleStop) NoteFailure(ProjectText(TEXT_FAILED_MULTIPLEX, {TitleName(title)}), ToolFailure(mplex, started));
+    if (!m_titleStop) NoteFailure(ProjectText(TEXT_FAILED_MULTIPLEX, {TitleName(title)}), ToolFailure(mplex, started, m_job.tempFolder));
     return started ? STEP_FAILED : STEP_NOT_STARTED;
 }
 

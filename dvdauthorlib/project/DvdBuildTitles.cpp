@@ -245,7 +245,7 @@ DvdBuild::TitleVideoAudioFile* DvdBuild::AddPart(int position, int segment, cons
 void DvdBuild::NoteConversionFailure(const TitleFile* title, const MediaConvertor* convertor, bool started) {
     // A conversion the build ended itself (a stop, or another title's failure) did not fail.
     if (m_titleStop) return;
-    NoteFailure(ProjectText(TEXT_FAILED_CONVERSION, {TitleName(title)}), ToolFailure(convertor, started));
+    NoteFailure(ProjectText(TEXT_FAILED_CONVERSION, {TitleName(title)}), ToolFailure(convertor, started, m_job.tempFolder));
 }
 
 bool DvdBuild::GenerateTitleM2vAc3File(int position, TitleFile* title) {

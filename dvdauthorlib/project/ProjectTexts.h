@@ -29,4 +29,6 @@ enum ProjectTextNumber : unsigned long {
     TEXT_FAILED_BACKGROUND = 30316,   // picture path
     // Told at the end of a build that went on.
     TEXT_WARN_SHORT_TITLE = 30318,    // title, its length on the DVD, the length its file lists
+    // Why it failed, when a write found no room.
+    TEXT_DISK_FULL = 30320,           // a folder on the full disk
 };

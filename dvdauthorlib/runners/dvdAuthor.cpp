@@ -13,6 +13,5 @@ bool dvdAuthor::Start(const char* commandFolder, const char* dvdFolder, const ch
     return StartTool(wxString::FromUTF8(echo), wxString::FromUTF8(command));
 }
 
-void dvdAuthor::OnChildStdErrWrite(const wxString&) {}
 void dvdAuthor::OnChildStdOutWrite(const wxString&, int) {}
 void dvdAuthor::OnChildStdErrWrite(const wxString&, int) {}

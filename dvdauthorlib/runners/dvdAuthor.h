@@ -13,10 +13,12 @@ public:
     // SetTelevisionStandard first. Returns whether the child started.
     bool Start(const char* commandFolder, const char* dvdFolder, const char* xmlPath);
 
-    // Standard error carries only dvdauthor's chatter; it is not parsed.
-    void OnChildStdErrWrite(const wxString& text) override;
+    // Standard error carries dvdauthor's chatter and, on a failure, its "ERR:" line: its
+    // lines are kept only for the failure's reason (ToolReason, SawDiskFull), no progress
+    // is read from them.
     void OnChildStdOutWrite(const wxString& line, int) override;
     void OnChildStdErrWrite(const wxString& line, int) override;
+    using dvdAuthorHelpBaseClass::OnChildStdErrWrite;
     using dvdAuthorHelpBaseClass::OnChildStdOutWrite;
 
 private:

@@ -31,8 +31,19 @@ std::string dvdAuthorHelpBaseClass::ToolReason() const {
     return m_errorLine.empty() ? m_lastErrorOutput : m_errorLine;
 }
 
+bool dvdAuthorHelpBaseClass::SawDiskFull() const {
+    std::lock_guard<std::mutex> hold(m_reasonLock);
+    return m_diskFull;
+}
+
 void dvdAuthorHelpBaseClass::NoteReason(const wxString& line, bool standardOutput) {
     const wxString lower = line.Lower();
+    // The tools print the C library's words for ENOSPC; the line that names the failure
+    // afterwards ("exit code 1") hides it.
+    if (lower.Contains("no space left on device")) {
+        std::lock_guard<std::mutex> hold(m_reasonLock);
+        m_diskFull = true;
+    }
     const bool error = lower.StartsWith("err") || lower.Contains("error") || lower.Contains("failed") ||
                        lower.StartsWith("**error");
     // dvdauthor and spumux tell their progress and findings on standard error too.
@@ -54,6 +65,7 @@ bool dvdAuthorHelpBaseClass::StartTool(const wxString& echo, const wxString& com
         std::lock_guard<std::mutex> hold(m_reasonLock);
         m_errorLine.clear();
         m_lastErrorOutput.clear();
+        m_diskFull = false;
     }
     const wxScopedCharBuffer text = echo.utf8_str();
     fwrite(text.data(), 1, text.length(), stdout);

@@ -37,6 +37,10 @@ public:
     // last line on standard error that is no progress or information line; empty when
     // it said nothing. Read once the child has ended.
     std::string ToolReason() const;
+    // Whether the child said that a write found its disk full ("No space left on
+    // device", on either stream): the full disk, not the tool, is then the cause. Read
+    // once the child has ended.
+    bool SawDiskFull() const;
 
     // dvdauthor and spumux need the television standard in their environment.
     void SetTelevisionStandard(VideoFormat format);
@@ -64,9 +68,10 @@ private:
     void SplitIntoLines(const wxString& text, bool standardOutput);
     void NoteReason(const wxString& line, bool standardOutput);
 
-    mutable std::mutex m_reasonLock;  // the two lines below: monitor thread writes, caller reads
+    mutable std::mutex m_reasonLock;  // the three below: monitor thread writes, caller reads
     std::string m_errorLine;
     std::string m_lastErrorOutput;
+    bool m_diskFull = false;
 
     ToolProgressCallback m_callback = nullptr;
     void* m_userData = nullptr;

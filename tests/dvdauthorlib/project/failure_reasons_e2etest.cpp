@@ -9,6 +9,7 @@
 
 #include "ProjectTexts.h"
 #include "file_size_limit.h"
+#include "small_tmpfs.h"
 #include "menu_tpl_fixture.h"
 #include "title_pipeline_fixture.h"
 
@@ -137,3 +138,50 @@ TEST_F(TitlePipelineTest, ASuccessfulBuildClearsTheReasonsOfTheLastFailure) {
     EXPECT_EQ(0, project.Generate(&sink, nullptr));
     EXPECT_TRUE(project.FailureReasons().empty());
 }
+
+namespace {
+
+// A folder of the build on a disk that fills up: the step that writes into it fails, and
+// the reason is that disk, named by the folder, not the tool's exit code.
+struct FullDisk {
+    const char* name;
+    const char* folder;                          // under the test's folder, made full
+    unsigned long what;                          // the failed step's text
+    std::string (*named)(const std::string& work);  // what that text names
+};
+
+std::ostream& operator<<(std::ostream& out, const FullDisk& c) { return out << c.name; }
+
+class FullDiskReasons : public TitlePipelineTest, public testing::WithParamInterface<FullDisk> {};
+
+}  // namespace
+
+TEST_P(FullDiskReasons, TheFullDiskIsNamedAsTheCause) {
+    const FullDisk& c = GetParam();
+    ClipSpec spec;
+    spec.width = 176;
+    spec.height = 144;
+    spec.seconds = 1;
+    AddAll({Clip("clip.mp4", spec)});
+    // The DVD folder's own check of free space would refuse the job before any write.
+    project.SetFreeSpaceProbe([](const char*, uint64_t* bytes) {
+        *bytes = uint64_t(1) << 40;
+        return 0;
+    });
+    const std::string folder = work.file(c.folder);
+    SmallTmpfs disk(folder, 64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here: " << disk.Error();
+    EXPECT_NE(0, project.Generate(&sink, nullptr));
+    const std::vector<dvdSimpleProject::Failure> reasons = project.FailureReasons();
+    ASSERT_FALSE(reasons.empty());
+    EXPECT_EQ(Text(c.what, c.named(work.path())), reasons[0].what);
+    EXPECT_EQ(Text(TEXT_DISK_FULL, folder), reasons[0].why);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FullDiskReasons,
+    testing::Values(FullDisk{"TemporaryFolder", "temp", TEXT_FAILED_CONVERSION,
+                             [](const std::string&) { return std::string("clip"); }},
+                    FullDisk{"DvdFolder", "dvd", TEXT_FAILED_AUTHORING,
+                             [](const std::string& work) { return work + "/dvd"; }}),
+    [](const testing::TestParamInfo<FullDisk>& i) { return std::string(i.param.name); });
