@@ -20,14 +20,17 @@ wxString MessageBoxText(const wxString& message) {
 int varn_ShowMessageBox(wxWindow* parent, const wxString& message, const wxString& /*caption*/, long style,
                         const wxPoint& /*pos*/) {
     wxMessageDialog dialog(parent, MessageBoxText(message), PRODUCT_TITLE, style);
+    SetMessageBoxButtonWords(dialog, style);
+    return dialog.ShowModal();
+}
+
+void SetMessageBoxButtonWords(wxMessageDialogBase& box, long style) {
     // The toolkit's own button words follow only its own translations, which are not
     // loaded; a German question must offer "Ja" and "Nein".
-    if (g_language) {
-        const wxString yes = g_language->GetString(MESSAGE_BOX_YES_TEXT);
-        const wxString no = g_language->GetString(MESSAGE_BOX_NO_TEXT);
-        const wxString ok = g_language->GetString(MESSAGE_BOX_OK_TEXT);
-        if ((style & wxYES_NO) && !yes.empty() && !no.empty()) dialog.SetYesNoLabels(yes, no);
-        if ((style & wxOK) && !ok.empty()) dialog.SetOKLabel(ok);
-    }
-    return dialog.ShowModal();
+    if (!g_language) return;
+    const wxString yes = g_language->GetString(MESSAGE_BOX_YES_TEXT);
+    const wxString no = g_language->GetString(MESSAGE_BOX_NO_TEXT);
+    const wxString ok = g_language->GetString(MESSAGE_BOX_OK_TEXT);
+    if ((style & wxYES_NO) && !yes.empty() && !no.empty()) box.SetYesNoLabels(yes, no);
+    if ((style & wxOK) && !ok.empty()) box.SetOKLabel(ok);
 }

@@ -3,6 +3,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxMessageDialogBase;
 class wxWindow;
 
 // The language texts of the box's buttons (OK is the dialogs' common OK).
@@ -20,6 +21,9 @@ constexpr unsigned long DIALOG_IGNORE_TEXT = 30176;
 // pressed: wxID_YES, wxID_NO or wxID_OK.
 int varn_ShowMessageBox(wxWindow* parent, const wxString& message, const wxString& caption, long style,
                         const wxPoint& pos = wxDefaultPosition);
+
+// Gives a box's buttons the loaded language's words for `style` (wxYES_NO, wxOK).
+void SetMessageBoxButtonWords(wxMessageDialogBase& box, long style);
 
 // The message text as the box shows it (the "\n" rule applied).
 wxString MessageBoxText(const wxString& message);

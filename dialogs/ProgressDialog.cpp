@@ -13,7 +13,6 @@
 #include "DVDGenerateThread.h"
 #include "DiscDestination.h"
 #include "Language.h"
-#include "MessageBox.h"
 #include "PngBitmap.h"
 #include "Skin.h"
 #include "VarnGauge.h"
@@ -161,7 +160,9 @@ void CProgressDialog::OnPaint(wxPaintEvent&) {
 
 bool CProgressDialog::AskAndStop() {
     const int question = m_thread && m_thread->BurnStarted() ? ASK_STOP_BURN : ASK_STOP_BUILD;
-    if (varn_ShowMessageBox(this, LangText(question), wxString(), wxYES_NO) != wxID_YES) return false;
+    // A job that ends while the user reads the question takes it back (EndStopQuestion):
+    // there is nothing left to stop, and the dialog shows the end instead.
+    if (m_stopQuestion.Ask(this, LangText(question)) != wxID_YES) return false;
     if (m_furtherDisc)
         m_worker->EndBurnProcess();
     else if (m_thread)
@@ -185,6 +186,8 @@ void CProgressDialog::CloseDialog() {
     else
         Hide();
 }
+
+void CProgressDialog::EndStopQuestion() { m_stopQuestion.Withdraw(); }
 
 bool CProgressDialog::ForceClose() { return m_running && AskAndStop(); }
 

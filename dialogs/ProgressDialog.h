@@ -18,6 +18,7 @@
 #include <wx/timer.h>
 
 #include "ForceClose.h"
+#include "QuestionBox.h"
 #include "tSimpleGeSink.h"
 
 class CDVDCopyWorker;
@@ -53,8 +54,10 @@ public:
     static constexpr int ASK_STOP_BURN = 30119;
     static constexpr int ASK_STOP_BUILD = 30147;
     static constexpr int IMAGE_WRITE_FAILED = 30261;
+    static constexpr int DISK_FULL_TEXT = 30320;  // the disk holding a folder is full
     static constexpr int FAILURE_LIST_TEXT = 30315;  // the message list's label on a failure
     static constexpr int WARNING_LIST_TEXT = 30319;  // the message list's label beside "ready"
+    static constexpr int MESSAGE_LIST_GAP = 12;      // pixels between the dialog and such a list
 
     CProgressDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                     const wxSize& size, long style, CDVDCopyWorker* worker);
@@ -84,7 +87,8 @@ public:
     void OnFail(const wxString& reason = wxString());
     // The failed state of a build that failed: `reasons` are what failed and why, two lines
     // each (a language text, then the tool's own line); the message line names the first,
-    // and a message list beside the dialog shows them all.
+    // and a message list beside the dialog, clear of its buttons, shows them all once this
+    // has returned (it runs modally: close box or Escape ends it).
     void OnFail(const wxArrayString& reasons);
 
     // What the finished state lists beside "ready" (a message list of its own): lines of
@@ -134,9 +138,19 @@ private:
     void ChooseBurnTexts();
     void OnPaint(wxPaintEvent& event);
     void OnCancel();
-    // Asks whether to stop the running job; on Yes stops it. True when stopped.
+    // Asks whether to stop the running job; on Yes stops it. True when stopped; false
+    // when the user said no or the job ended while the question was open.
     bool AskAndStop();
+    // The job has ended: an open stop question no longer asks anything and closes.
+    void EndStopQuestion();
+    // A message list of `lines` under the label `labelText`, placed beside the dialog
+    // clear of its buttons; it runs modally once the caller's handler has returned (the
+    // end state shows first, and the dialog's own modal run holds the user's input, so
+    // only a modal run of its own lets its close box and Escape work). A child window.
+    CLogDialog* OpenMessageList(const wxArrayString& lines, int labelText);
     void ShowFinished();
+    // Why the image file could not be written, as far as the dialog can tell.
+    wxString ImageWriteFailure() const;
     void CloseDialog();
 
     CDVDGenerateThread* m_thread = nullptr;
@@ -152,6 +166,7 @@ private:
     int m_destinationType = 0;  // the job's destination, as the worker had it at the layout
     CLogDialog* m_failureList = nullptr;  // a child window: goes with the dialog
     CLogDialog* m_warningList = nullptr;  // a child window: goes with the dialog
+    CQuestionBox m_stopQuestion;
     bool m_running = false;
     wxTimer* m_timer = nullptr;
     wxString m_firstPhase, m_middlePhase, m_finalPhase;

@@ -4,14 +4,16 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/stattext.h>
-#include <wx/utils.h>
 
 #include "CusterEvent.h"
 #include "DVDCopyWorker.h"
 #include "DVDGenerateThread.h"
 #include "DiscDestination.h"
 #include "AppInfo.h"
+#include "AutoTools.h"
+#include "ClearPlacement.h"
 #include "Language.h"
 #include "LogDialog.h"
 #include "MessageBox.h"
@@ -93,10 +95,11 @@ void CProgressDialog::OnProcMsgBurn(wxCusterEvent& event) {
     m_task->SetLabel(m_middlePhase);
     m_subTask->SetLabel(value == 1 ? m_firstPhase : value <= 97 ? m_middlePhase : m_finalPhase);
     if (value < 0) {
+        EndStopQuestion();
         // Another disc only helps a disc that failed; an image file that could not be
         // written ends the job.
         if (m_destinationType != DEST_DRIVE) {
-            OnFail(LangText(IMAGE_WRITE_FAILED));
+            OnFail(ImageWriteFailure());
             return;
         }
         if (varn_ShowMessageBox(this, LangText(ASK_ANOTHER_DISC), wxString(), wxYES_NO) == wxID_YES) {
@@ -123,7 +126,23 @@ void CProgressDialog::OnProcMsgBurn(wxCusterEvent& event) {
     if (step >= 1) m_overall->SetValue(std::min(100, m_overall->GetValue() + step));
 }
 
+wxString CProgressDialog::ImageWriteFailure() const {
+    // The write reports only that it failed. An image holds at least the DVD folder's
+    // bytes, and the unfinished image is gone by now: a disk with less room than that
+    // cannot take it, and is named as the cause.
+    wxString reason = LangText(IMAGE_WRITE_FAILED);
+    const std::string image = m_worker->Destination() ? m_worker->Destination() : "";
+    const size_t slash = image.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : image.substr(0, slash);
+    uint64_t needed = 0, room = 0;
+    if (AutoGetPathSize(m_dvdFolder.c_str(), &needed) == 0 && AutoFreeSpaceByPath(folder.c_str(), &room) == 0 &&
+        room < needed)
+        reason += "\n" + LangFormat(LangText(DISK_FULL_TEXT), wxString::FromUTF8(folder.c_str()));
+    return reason;
+}
+
 void CProgressDialog::ShowFinished() {
+    EndStopQuestion();
     m_current->SetValue(100);
     m_overall->SetValue(100);
     m_finished = true;
@@ -132,12 +151,7 @@ void CProgressDialog::ShowFinished() {
     m_message->SetLabel(LangText(DVD_READY_TEXT));
     // The DVD is whole, but what the build found amiss (a title cut short) is worth a look
     // before it is used; the message line has no room for it.
-    if (!m_warnings.empty() && !m_warningList) {
-        m_warningList = new CLogDialog(this, wxID_ANY, PRODUCT_TITLE, wxPoint(20, 20), wxSize(50, 50),
-                                       wxDEFAULT_DIALOG_STYLE, m_warnings);
-        m_warningList->Label()->SetLabel(LangText(WARNING_LIST_TEXT));
-        m_warningList->Show();
-    }
+    if (!m_warnings.empty() && !m_warningList) m_warningList = OpenMessageList(m_warnings, WARNING_LIST_TEXT);
     Refresh();
     m_running = false;
     m_timer->Stop();
@@ -173,14 +187,29 @@ void CProgressDialog::OnFail(const wxArrayString& reasons) {
     // message line, and every cause with the tool's own words goes to the message list.
     wxString message = LangText(JOB_FAILED_TEXT);
     for (size_t i = 0; i < reasons.size() && i < 2; ++i) message += "\n" + wxString(reasons[i]).Strip(wxString::both);
-    if (!reasons.empty() && !m_failureList) {
-        m_failureList = new CLogDialog(this, wxID_ANY, PRODUCT_TITLE, wxPoint(20, 20), wxSize(50, 50),
-                                       wxDEFAULT_DIALOG_STYLE, reasons);
-        m_failureList->Label()->SetLabel(LangText(FAILURE_LIST_TEXT));
-        m_failureList->Show();
-    }
     m_message->SetToolTip(message);
     OnFail(reasons.empty() ? wxString() : message);
+    if (!reasons.empty() && !m_failureList) m_failureList = OpenMessageList(reasons, FAILURE_LIST_TEXT);
+}
+
+CLogDialog* CProgressDialog::OpenMessageList(const wxArrayString& lines, int labelText) {
+    auto* list = new CLogDialog(this, wxID_ANY, PRODUCT_TITLE, wxPoint(20, 20), wxSize(50, 50),
+                                wxDEFAULT_DIALOG_STYLE, lines);
+    list->Label()->SetLabel(LangText(labelText));
+    // The list only reports: Escape closes it as its close box does.
+    list->Bind(wxEVT_CHAR_HOOK, [list](wxKeyEvent& key) {
+        if (key.GetKeyCode() == WXK_ESCAPE)
+            list->Close();
+        else
+            key.Skip();
+    });
+    // Beside this dialog, clear of Next Disc and Close, which the user wants next.
+    const wxRect buttons = m_nextDisc->GetScreenRect().Union(m_exit->GetScreenRect());
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    list->Move(PlaceClearOf(GetScreenRect(), buttons, list->GetSize(), area, MESSAGE_LIST_GAP));
+    CallAfter([list] { list->ShowModal(); });
+    return list;
 }
 
 void CProgressDialog::OnFail(const wxString& reason) {
@@ -190,8 +219,7 @@ void CProgressDialog::OnFail(const wxString& reason) {
         WrapText(reason.empty() ? LangText(JOB_FAILED_TEXT) : reason, m_message->GetSize().x, m_message));
     m_running = false;
     m_timer->Stop();
-    // A short pause, so the last step's texts can be read before the failure shows.
-    wxMilliSleep(1000);
+    EndStopQuestion();
     m_finished = false;
     m_failed = true;
     m_nextDisc->Enable(false);

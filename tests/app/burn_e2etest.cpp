@@ -22,6 +22,7 @@
 #include "dvd_checker.h"
 #include "dvd_remote.h"
 #include "process_table.h"
+#include "small_tmpfs.h"
 
 namespace {
 
@@ -285,3 +286,63 @@ TEST_F(BurnWindowTest, AFailedJobNamesItsCauseInTheFailedStateAndTheMessageList)
     EXPECT_TRUE(listed.Contains(what)) << listed;
     EXPECT_TRUE(listed.Contains("cannot be read")) << listed;
 }
+
+namespace {
+
+// A disk that fills up during a job: the temporary folder's during the build, or the
+// image file's folder during the image write. `small` is the folder made full.
+struct FullDiskCase {
+    const char* name;
+    const char* small;
+    bool temporary;  // the temporary folder lies on it, else the image file does
+};
+
+std::ostream& operator<<(std::ostream& out, const FullDiskCase& c) { return out << c.name; }
+
+class FullDiskJob : public BurnWindowTest, public testing::WithParamInterface<FullDiskCase> {};
+
+}  // namespace
+
+// The failed state names the full disk by the folder on it, not a tool's exit code or
+// nothing at all.
+TEST_P(FullDiskJob, TheFailedStateNamesTheFullDisk) {
+    const FullDiskCase& c = GetParam();
+    const std::string small = work.file(c.small);
+    std::filesystem::create_directories(small);
+    std::filesystem::create_directories(work.file("out"));
+    SmallTmpfs disk(small, 64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here: " << disk.Error();
+    bundle.writeConfig("[DVDConfig]\nlanguage=English\ntemp=" + (c.temporary ? small : work.path()) +
+                       "\nvideoquality=Low\nvideoformat=PAL\naspectration=4:3\nvideominiature=0\ndeletetemp=0\n");
+    BurnWindow* window = OpenWindow();
+    const MainDialogDriver ui(window);
+    ClipSpec spec;
+    spec.seconds = 1;
+    AddTitle(window, "one.mkv", spec);
+    window->imageAnswers = {wxString::FromUTF8(work.file("out/disc"))};
+    Choose(window, ui.ImageEntry());
+    ui.TypeDvdName("Full");
+    // Burn's own check of the room would refuse the job before the disk fills.
+    window->freeBytes[work.file("out")] = int64_t(1) << 40;
+    window->freeBytes[BurnWindow::BUILD_DVD_FOLDER] = int64_t(1) << 40;
+    JobWatcher watcher(window);
+    PressBurn(window);
+    EXPECT_TRUE(watcher.failed);
+    // The message lines wrap a long path anywhere: compared without blanks and breaks.
+    auto bare = [](wxString text) {
+        text.Replace("\n", "");
+        text.Replace(" ", "");
+        return text;
+    };
+    // The build names its own folder inside the temporary folder: the sentence up to the
+    // folder on the full disk is what must show.
+    const wxString folder = wxString::FromUTF8(small);
+    const wxString sentence = LangFormat(LangText(30320), folder);
+    EXPECT_TRUE(bare(watcher.message).Contains(bare(sentence.Left(sentence.Find(folder) + folder.length()))))
+        << watcher.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskJob,
+                         testing::Values(FullDiskCase{"TemporaryFolder", "small-temp", true},
+                                         FullDiskCase{"ImageFolder", "out", false}),
+                         [](const testing::TestParamInfo<FullDiskCase>& i) { return std::string(i.param.name); });

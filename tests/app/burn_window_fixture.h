@@ -82,7 +82,8 @@ private:
 
 // Records every modal dialog (class and message) and answers message boxes from a
 // script (No once it has run out); the wait-for-disc dialog is given up at once (and
-// counted); other dialogs are shown and run as they are.
+// counted), a failure's message list is closed; other dialogs are shown and run as they
+// are.
 class BoxAnswers : public wxModalDialogHook {
 public:
     BoxAnswers() { Register(); }
@@ -98,8 +99,10 @@ protected:
             return -1;
         }
         classes.push_back(dialog->GetClassInfo()->GetClassName());
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         texts.push_back(box ? box->GetMessage() : wxString());
+        // A failure's message list is read (the watcher reads its window) and closed.
+        if (classes.back() == "CLogDialog") return wxID_CANCEL;
         if (!box && classes.back() != "CTmpFolderWarnDialog") return wxID_NONE;  // shown for real
         if (script.empty()) return box ? wxID_NO : -1;
         const int answer = script.front();

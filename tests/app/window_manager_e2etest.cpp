@@ -72,14 +72,6 @@ std::string LanguageText(const AppSession& session, const std::string& language,
     return "";
 }
 
-// A window with the frame the window manager drew around it, on the screen.
-WindowGeometry Framed(const AppSession& session, const std::string& window) {
-    WindowGeometry g = session.Geometry(window);
-    const std::vector<int> e = session.FrameExtents(window);  // left, right, top, bottom
-    if (e.size() != 4) return g;
-    return {g.x - e[0], g.y - e[2], g.width + e[0] + e[1], g.height + e[2] + e[3]};
-}
-
 bool Covers(const WindowGeometry& outer, const WindowGeometry& inner) {
     return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
            outer.y + outer.height >= inner.y + inner.height;
@@ -251,6 +243,6 @@ TEST(WindowManager, TheProgressAndWaitForDiscDialogsKeepTheWindowManagersTitleBa
         // Over the progress dialog it covers it whole: no frame of the dialog under it
         // shows around its own, like a title bar inside a title bar.
         EXPECT_TRUE(WaitUntil(
-            [&] { return Covers(Framed(session, wait.front()), Framed(session, progress.front())); }, 10));
+            [&] { return Covers(session.Framed(wait.front()), session.Framed(progress.front())); }, 10));
     }
 }

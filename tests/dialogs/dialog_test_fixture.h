@@ -42,7 +42,7 @@ public:
 protected:
     int Enter(wxDialog* dialog) override {
         classes.push_back(dialog->GetClassInfo()->GetClassName());
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         texts.push_back(box ? box->GetMessage() : wxString());
         if (m_answers.empty()) return wxID_CANCEL;
         Answer answer = m_answers.front();

@@ -42,9 +42,11 @@ TEST_F(GenerateJobTest, TheBuildsQuestionsReachTheUserAndCancelFails) {
     AddClip("gone.mkv", 1.0, false);
     modal.Script({{CRetryIgnoreCancelDialog::RESULT_CANCEL, nullptr}});
     Start(1, work.file("out").c_str());
-    ASSERT_TRUE(PumpUntil([&] { return JobEnded() && !dialog->IsRunning(); }));
-    ASSERT_EQ(1u, modal.classes.size());
+    // The question, then the failure's message list.
+    ASSERT_TRUE(PumpUntil([&] { return JobEnded() && !dialog->IsRunning() && modal.classes.size() >= 2; }));
+    ASSERT_EQ(2u, modal.classes.size());
     EXPECT_EQ("CRetryIgnoreCancelDialog", modal.classes[0]);
+    EXPECT_EQ("CLogDialog", modal.classes[1]);
     EXPECT_TRUE(dialog->Failed());
 }
 

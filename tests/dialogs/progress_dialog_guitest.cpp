@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <pthread.h>
+#include <time.h>
+
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <wx/button.h>
@@ -20,7 +26,20 @@ namespace {
 
 enum Destination { kDrive, kIso, kFolder };
 
+// Sleeps of the main thread while counted: every toolkit sleep ends in nanosleep, which
+// this program's own definition below sees before the C library's.
+std::atomic<bool> g_countSleeps{false};
+std::atomic<int> g_mainThreadSleeps{0};
+pthread_t g_mainThread;
+
 }  // namespace
+
+extern "C" int nanosleep(const struct timespec* requested, struct timespec* remaining) noexcept {
+    using Sleep = int (*)(const struct timespec*, struct timespec*);
+    static const Sleep real = reinterpret_cast<Sleep>(dlsym(RTLD_NEXT, "nanosleep"));
+    if (g_countSleeps && pthread_equal(pthread_self(), g_mainThread)) ++g_mainThreadSleeps;
+    return real(requested, remaining);
+}
 
 class ProgressDialogTest : public DialogTest {
 protected:
@@ -178,6 +197,33 @@ TEST_F(ProgressDialogTest, AFailedImageWriteEndsTheJobWithItsReasonAndNoQuestion
         const wxStaticText* message = dialog->MessageLabel();
         for (const wxString& line : wxSplit(message->GetLabel(), '\n'))
             EXPECT_LE(message->GetTextExtent(line).x, message->GetSize().x) << line;
+    }
+}
+
+// The failed state shows at once and leaves the window's thread to its events: nothing in
+// it sleeps there, with or without the build's reasons.
+TEST_F(ProgressDialogTest, TheFailedStateNeverSleepsOnTheWindowsThread) {
+    const std::function<void(CProgressDialog*)> failures[] = {
+        [](CProgressDialog* d) { d->OnFail(); },
+        [](CProgressDialog* d) { d->OnFail(wxString("The disk is full.")); },
+        [](CProgressDialog* d) { d->OnFail(wxArrayString(2, std::vector<wxString>{"what", "    why"}.data())); },
+    };
+    g_mainThread = pthread_self();
+    for (const auto& fail : failures) {
+        Open(kFolder);
+        dialog->Show();
+        Pump();
+        g_mainThreadSleeps = 0;
+        g_countSleeps = true;
+        fail(dialog);
+        g_countSleeps = false;
+        EXPECT_EQ(0, g_mainThreadSleeps.load());
+        EXPECT_TRUE(dialog->Failed());
+        EXPECT_FALSE(dialog->IsRunning());
+        Pump();
+        dialog->Destroy();
+        dialog = nullptr;
+        Pump();
     }
 }
 

@@ -35,7 +35,7 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         if (!box) return wxID_NONE;
         boxes.push_back({box->GetTitle(), box->GetMessage()});
         if (answers.empty()) return wxID_OK;

@@ -41,7 +41,7 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         if (!box) return wxID_NONE;
         asked.push_back(box->GetMessage());
         if (m_answers.empty()) return wxID_NO;

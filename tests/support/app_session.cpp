@@ -319,6 +319,13 @@ WindowGeometry AppSession::Geometry(const std::string& window) const {
     return g;
 }
 
+WindowGeometry AppSession::Framed(const std::string& window) const {
+    const WindowGeometry g = Geometry(window);
+    const std::vector<int> e = FrameExtents(window);  // left, right, top, bottom
+    if (e.size() != 4) return g;
+    return {g.x - e[0], g.y - e[2], g.width + e[0] + e[1], g.height + e[2] + e[3]};
+}
+
 bool AppSession::Screenshot(const std::string& path) const {
     return OnDisplay({"import", "-window", "root", path}).exitCode == 0;
 }

@@ -91,6 +91,8 @@ public:
                                             const std::vector<std::string>& except = {}) const;
     std::vector<std::string> VisibleWindows(const std::string& name) const;
     WindowGeometry Geometry(const std::string& window) const;
+    // A window with the frame the window manager drew around it, on the screen.
+    WindowGeometry Framed(const std::string& window) const;
 
     bool Screenshot(const std::string& path) const;
     // The part of the screen a window covers.
