@@ -93,6 +93,21 @@ void AppSession::CopyBundle() {
     m_bundleFiles = FilesUnder(appDir());
 }
 
+void AppSession::CopyLinkedBuildPrograms() const {
+    const fs::path build = fs::canonical(BuildBundleDir());
+    const fs::perms readAndRun = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    for (const auto& entry : fs::directory_iterator(appDir() + "/Contents/MacOS")) {
+        if (!entry.is_symlink()) continue;
+        const fs::path target = fs::canonical(entry.path());
+        const auto inBuild = std::mismatch(build.begin(), build.end(), target.begin(), target.end()).first == build.end();
+        if (!inBuild) continue;
+        fs::remove(entry.path());
+        fs::copy_file(target, entry.path());
+        fs::permissions(entry.path(), readAndRun);
+    }
+}
+
 AppSession::AppSession(const std::string& settings) {
     CopyBundle();
     fs::create_directories(tempFolder());
@@ -125,6 +140,7 @@ void AppSession::MakeBundleReadOnly() const {
 void AppSession::RunAs(unsigned uid, unsigned gid, const std::vector<std::string>& extra) {
     const std::string user = std::to_string(uid), group = std::to_string(gid);
     m_runAs = {"setpriv", "--reuid=" + user, "--regid=" + group, "--clear-groups", "--"};
+    CopyLinkedBuildPrograms();
     const fs::perms searchable = fs::perms::group_exec | fs::perms::others_exec;
     fs::permissions(m_dir.path(), searchable | fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
     std::vector<std::string> owned = {homeFolder(), runtimeFolder(), tempFolder()};

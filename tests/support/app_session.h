@@ -56,8 +56,10 @@ public:
     // Makes the bundle read-only for everyone (its files and folders lose every write bit).
     void MakeBundleReadOnly() const;
     // Runs the program as the user `uid`/`gid` (setpriv; the test must run as root): the
-    // session's folder becomes searchable, and the home, runtime and temporary folders
-    // and `extra` folders become that user's.
+    // session's folder becomes searchable, the home, runtime and temporary folders and
+    // `extra` folders become that user's, and the bundle's links to programs in the build
+    // folder become read-only copies: that user may not enter the folders above the build
+    // (a checkout in a home folder, 0700).
     void RunAs(unsigned uid, unsigned gid, const std::vector<std::string>& extra = {});
     std::string file(const std::string& name) const { return m_dir.file(name); }
     const std::string& display() const { return m_display; }
@@ -127,6 +129,7 @@ public:
 
 private:
     void CopyBundle();
+    void CopyLinkedBuildPrograms() const;
 
     TempDir m_dir;
     bool m_fresh = false;
