@@ -99,12 +99,13 @@ void CDVDGenerateThread::RunBuild(dvdSimpleProject& project) {
         }
         m_burnStarted = 1;
     }
-    // A stop that came while the build ended must not start the burn; one that comes
-    // later finds the burn running and ends it (StopThread).
+    // A stop that came while the build ended must not start the burn; the worker reads the
+    // stop word again under the lock its stop takes, so one that comes now either keeps
+    // the burn from starting or finds it running and ends it (StopThread).
     if (m_stop) return;
     if (destination == DEST_ISO_FILE && m_worker->Destination())
         CDVDCopyConfig::g_config.NoteImagePart(std::string(m_worker->Destination()) + ".part");
-    m_worker->StartBurnProcess(m_job.dvdName.c_str(), m_job.dvdFolder.c_str());
+    m_worker->StartBurnProcess(m_job.dvdName.c_str(), m_job.dvdFolder.c_str(), &m_stop);
 }
 
 int CDVDGenerateThread::WaitForDisc(uint64_t bytes) {

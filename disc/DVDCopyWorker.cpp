@@ -36,6 +36,7 @@ void Retire(CDVDBurnThread* thread, DiscThreadSet& threads) {
 CDVDCopyWorker::CDVDCopyWorker() { std::memset(m_table, 0, sizeof m_table); }
 
 CDVDCopyWorker::~CDVDCopyWorker() {
+    std::lock_guard<std::mutex> guard(m_threadLock);
     if (m_burnThread) {
         m_burnThread->StopProcess();
         delete m_burnThread;
@@ -52,6 +53,7 @@ void CDVDCopyWorker::InitParam(void* window, const char* resultName) {
     // thread) may be filling it, and every run writes its own command into it.
     m_handler.SetResultName(resultName);
     m_handler.SetTouchFlag(window);
+    std::lock_guard<std::mutex> guard(m_threadLock);
     Retire(m_burnThread, m_threads);
     m_burnThread = new CDVDBurnThread(this);
 }
@@ -156,15 +158,18 @@ void CDVDCopyWorker::StartCdrmInfo() {
         delete thread;
         return;
     }
+    std::lock_guard<std::mutex> guard(m_threadLock);
     m_threads.Add(thread);
 }
 
 bool CDVDCopyWorker::Eject() {
     auto* thread = new CCdromEjectThread(this, m_destination);
-    if (!thread->IsOk() || thread->Run() != wxTHREAD_NO_ERROR)
+    if (!thread->IsOk() || thread->Run() != wxTHREAD_NO_ERROR) {
         delete thread;
-    else
+    } else {
+        std::lock_guard<std::mutex> guard(m_threadLock);
         m_threads.Add(thread);
+    }
     return false;
 }
 
@@ -176,7 +181,9 @@ bool CDVDCopyWorker::CdromOperator(const char* drive, unsigned operation) {
     return false;
 }
 
-void CDVDCopyWorker::StartBurnProcess(const char* volumeName, std::string) {
+void CDVDCopyWorker::StartBurnProcess(const char* volumeName, std::string, const std::atomic<bool>* stopped) {
+    std::lock_guard<std::mutex> guard(m_threadLock);
+    if (stopped && *stopped) return;
     // A thread object runs once; after a burn the next one gets a fresh object with the
     // same target.
     if (!m_burnThread || m_burnThread->HasStarted()) {
@@ -190,7 +197,18 @@ void CDVDCopyWorker::StartBurnProcess(const char* volumeName, std::string) {
 }
 
 void CDVDCopyWorker::EndBurnProcess() {
+    std::lock_guard<std::mutex> guard(m_threadLock);
     if (m_burnThread) m_burnThread->StopProcess();
+}
+
+CDVDCopyWorker::BurnState CDVDCopyWorker::Burn() const {
+    std::lock_guard<std::mutex> guard(m_threadLock);
+    BurnState state;
+    if (!m_burnThread) return state;
+    state.started = m_burnThread->HasStarted();
+    state.running = m_burnThread->IsRunning();
+    state.agentPid = m_burnThread->AgentPid();
+    return state;
 }
 
 bool CDVDCopyWorker::FillDVDBurnParam(const char* volumeName) {

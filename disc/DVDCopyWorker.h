@@ -87,9 +87,22 @@ public:
 
     // Starts a burn of the source path to the destination on the burn thread. The volume
     // name (at most 99 bytes) names a folder's image. The second argument is not used.
-    void StartBurnProcess(const char* volumeName, std::string unused = std::string());
-    // Stops a running burn and returns once its thread has ended; no event follows.
+    // Any thread. `stopped`, when given, is the job's stop word: it is read under the lock
+    // EndBurnProcess takes, so a caller that sets it and then calls EndBurnProcess, from
+    // any thread and at any moment, either keeps this burn from starting or ends it.
+    void StartBurnProcess(const char* volumeName, std::string unused = std::string(),
+                          const std::atomic<bool>* stopped = nullptr);
+    // Stops a running burn and returns once its thread has ended; no event follows. Any
+    // thread but the burn thread.
     void EndBurnProcess();
+
+    // The burn as it is now. Any thread.
+    struct BurnState {
+        bool started = false;  // a burn was started since the last InitParam
+        bool running = false;  // its thread still runs
+        int agentPid = -1;     // the agent it runs, or -1
+    };
+    BurnState Burn() const;
 
     // Writes the burn command for the destination into the handler's block: an image
     // file (by what the source is on disk) or a DVD folder to a drive, or a folder to an
@@ -109,7 +122,6 @@ public:
     void SetAgentRunWaitMs(int ms) { m_agentRunWaitMs = ms; }
 
     CProcessHandler& Handler() { return m_handler; }
-    CDVDBurnThread* BurnThread() { return m_burnThread; }
     wxWindow* MessageWindow() const;
 
     // A copy of the drive table as the last drive list left it.
@@ -171,11 +183,15 @@ private:
     char m_device[DRIVE_DEVICE_WIDTH] = {};
     char m_destinationPath[DESTINATION_PATH_SIZE] = {};
     int m_discKind = DISC_KIND_NONE;
-    CDVDBurnThread* m_burnThread = nullptr;
+    // The burn may be started on the generation thread while the main thread stops it or
+    // starts a drive list: the burn thread object and the thread set are only touched
+    // under this lock, and nothing the burn thread runs takes it.
+    mutable std::mutex m_threadLock;
+    CDVDBurnThread* m_burnThread = nullptr;  // under m_threadLock
     uint64_t m_freeBytes = 0;
     std::string m_displayName;
     int m_blank = 0;
-    DiscThreadSet m_threads;  // drive-list and eject threads, and replaced burn threads
+    DiscThreadSet m_threads;  // drive-list and eject threads, and replaced burn threads; under m_threadLock
     std::atomic<uint64_t> m_jobSize{0};
     std::string m_sourcePath;
     bool m_accepted = false;

@@ -72,7 +72,7 @@ MAVELIN_FUZZ_NO_BUILD=1 MAVELIN_FUZZ_BUILD_DIR="$build" "$here/scripts/fuzz.sh" 
 # its test; the suppressions name the toolkit's own libraries only (tests/tsan.supp).
 tsan_build="${MAVELIN_TSAN_BUILD_DIR:-$here/build-tsan}"
 tsan_tests='SimpleGeSink|QuestionLine|TwoAskers|ProgressDialog|GenerateJob|BurnDialogs|NonBlankDisc|Burning\.'
-tsan_tests+='|GenerateStop|TitlePipelineTest\.Abort|MenuPipelineTest\.AStop'
+tsan_tests+='|GenerateStop|TitlePipelineTest\.Abort|MenuPipelineTest\.AStop|BurnStopRace'
 CC=clang CXX=clang++ cmake -S "$here" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DMAVELIN_TSAN=ON >/dev/null

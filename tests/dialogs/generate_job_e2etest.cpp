@@ -90,5 +90,5 @@ TEST_F(GenerateJobTest, StopWithTheDiscWaitPendingEndsTheJob) {
     for (int i = 0; i < 20; ++i) Pump();
     EXPECT_TRUE(modal.classes.empty()) << "no disc check after the stop";
     EXPECT_FALSE(dialog->Failed());
-    EXPECT_FALSE(worker.BurnThread() && worker.BurnThread()->HasStarted());
+    EXPECT_FALSE(worker.Burn().started);
 }

@@ -2,6 +2,8 @@
 // worker's burn thread and our disc agent (genisoimage and libburn's stdio pseudo-drive):
 // what the drive receives, the progress events, a failing drive, and a stop mid-burn.
 #include <dirent.h>
+#include <atomic>
+#include <thread>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -215,9 +217,8 @@ TEST_F(Burning, FolderBecomesAnImageFileButAFolderDestinationBurnsNothing) {
 TEST_F(Burning, StopMidBurnLeavesNoProcessAndNoFurtherEvent) {
     InsertBlankDisc(32);  // some thirty seconds for the image of the folder
     Burn(m_folder);
-    CDVDBurnThread* thread = worker->BurnThread();
-    ASSERT_TRUE(PumpUntil([&] { return thread->AgentPid() > 0 && !BurnProgress().empty(); }));
-    const int agent = thread->AgentPid();
+    ASSERT_TRUE(PumpUntil([&] { return worker->Burn().agentPid > 0 && !BurnProgress().empty(); }));
+    const int agent = worker->Burn().agentPid;
     ASSERT_TRUE(ProcessMentions(m_folder)) << "genisoimage should be streaming the folder";
 
     worker->EndBurnProcess();
@@ -233,7 +234,79 @@ TEST_F(Burning, StopMidBurnLeavesNoProcessAndNoFurtherEvent) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Pump();
     EXPECT_EQ(seen, events.size());
-    EXPECT_EQ(-1, thread->AgentPid());
+    EXPECT_EQ(-1, worker->Burn().agentPid);
+    EXPECT_FALSE(worker->Burn().running);
 }
+
+// Where a stop lands against the start of the burn, which another thread makes (as the
+// generation thread does at the end of a build): before it, at the same moment, or once
+// the agent burns. The stop sets the job's stop word and then ends the burn, as the
+// progress dialog's stop does.
+enum class StopMoment { BeforeTheStart, AtTheStart, DuringTheBurn };
+
+class BurnStopRace : public Burning, public testing::WithParamInterface<StopMoment> {
+protected:
+    void Stop() {
+        m_stopped = true;
+        worker->EndBurnProcess();
+    }
+
+    // One start on a thread of its own and one stop at the moment the case names; then no
+    // burn runs, no agent or genisoimage is left, and neither 101 nor -1 arrives.
+    void Race(StopMoment moment) {
+        Pump();
+        events.clear();
+        m_stopped = false;
+        std::atomic<bool> go{false};
+        std::thread starter([&] {
+            while (!go) std::this_thread::yield();
+            worker->StartBurnProcess(VOLUME, std::string(), &m_stopped);
+        });
+        if (moment == StopMoment::BeforeTheStart) Stop();
+        go = true;
+        if (moment == StopMoment::AtTheStart) Stop();
+        starter.join();
+        if (moment == StopMoment::DuringTheBurn) {
+            ASSERT_TRUE(PumpUntil([&] { return worker->Burn().agentPid > 0; }));
+            Stop();
+        }
+        if (moment == StopMoment::BeforeTheStart) {
+            EXPECT_FALSE(worker->Burn().started) << "a stopped job burns nothing";
+        }
+        const CDVDCopyWorker::BurnState after = worker->Burn();
+        EXPECT_FALSE(after.running);
+        EXPECT_EQ(-1, after.agentPid);
+        EXPECT_TRUE(PumpUntil([&] { return !ProcessMentions(m_folder); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Pump();
+        for (int v : BurnProgress()) {
+            EXPECT_NE(101, v);
+            EXPECT_NE(-1, v);
+        }
+    }
+
+    std::atomic<bool> m_stopped{false};
+};
+
+TEST_P(BurnStopRace, AStopEitherKeepsTheBurnFromStartingOrEndsIt) {
+    InsertBlankDisc(32);  // slow enough that a burn that was not stopped is still running
+    worker->SetSourcePath(m_folder);
+    // A race is won one way or the other: the same moment is met several times.
+    const int rounds = GetParam() == StopMoment::AtTheStart ? 8 : 1;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Race(GetParam());
+    }
+}
+
+std::string MomentName(const testing::TestParamInfo<StopMoment>& info) {
+    const char* const names[] = {"BeforeTheStart", "AtTheStart", "DuringTheBurn"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, BurnStopRace,
+                         testing::Values(StopMoment::BeforeTheStart, StopMoment::AtTheStart,
+                                         StopMoment::DuringTheBurn),
+                         MomentName);
 
 }  // namespace
