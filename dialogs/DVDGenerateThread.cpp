@@ -2,8 +2,8 @@
 
 #include "AutoTools.h"
 #include "CusterEvent.h"
-#include "DVDCopyConfig.h"
 #include "Language.h"
+#include "OwnedFolders.h"
 #include "DVDCopyWorker.h"
 #include "DiscDestination.h"
 #include "ProgressDialog.h"
@@ -66,7 +66,11 @@ void CDVDGenerateThread::RunBuild(dvdSimpleProject& project) {
     const int destination = m_destination;
     project.SetBurnPercent(destination == DEST_FOLDER ? 0 : BURN_SHARE_PERCENT);
     m_burnStarted = 0;
-    if (project.Generate(m_dialog->Sink(), nullptr) != 0) {
+    const int built = project.Generate(m_dialog->Sink(), nullptr);
+    // A folder job's work folder beside the destination goes with the build, whatever its
+    // end: after success it holds the DVD the new one replaced.
+    if (!m_job.dvdDestination.empty()) RemoveOwnedFolder(m_job.dvdFolder);
+    if (built != 0) {
         wxArrayString reasons;
         for (const dvdSimpleProject::Failure& failure : project.FailureReasons()) {
             reasons.Add(wxString::FromUTF8(failure.what.c_str()));
@@ -103,8 +107,6 @@ void CDVDGenerateThread::RunBuild(dvdSimpleProject& project) {
     // stop word again under the lock its stop takes, so one that comes now either keeps
     // the burn from starting or finds it running and ends it (StopThread).
     if (m_stop) return;
-    if (destination == DEST_ISO_FILE && m_worker->Destination())
-        CDVDCopyConfig::g_config.NoteImagePart(std::string(m_worker->Destination()) + ".part");
     m_worker->StartBurnProcess(m_job.dvdName.c_str(), m_job.dvdFolder.c_str(), &m_stop);
 }
 

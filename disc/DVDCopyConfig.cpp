@@ -1,6 +1,8 @@
 #include "DVDCopyConfig.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -25,6 +27,15 @@ void RemoveRecordedPart(const std::string& buildFolder) {
     if (!std::getline(record, part) || part.size() <= 5 || part.compare(part.size() - 5, 5, ".part") != 0) return;
     struct stat st;
     if (lstat(part.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) unlink(part.c_str());
+}
+
+// The process's file-creation mask as the kernel reports it; a change of the mask to read
+// it would race with the other threads' new files.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    return 022;
 }
 
 }  // namespace
@@ -71,16 +82,39 @@ int CDVDCopyConfig::BeginBuild() {
 }
 
 void CDVDCopyConfig::EndBuild() {
-    if (!m_buildFolder.empty()) RemoveOwnedFolder(m_buildFolder);
+    if (!m_outputFolder.empty()) RemoveOwnedFolder(m_outputFolder);
+    if (!m_buildFolder.empty()) {
+        RemoveRecordedPart(m_buildFolder);
+        RemoveOwnedFolder(m_buildFolder);
+    }
+    m_outputFolder.clear();
     m_buildFolder.clear();
     m_dvdFolder.clear();
     m_converterFolder.clear();
+}
+
+std::string CDVDCopyConfig::BeginFolderOutput(const std::string& destination) {
+    if (m_buildFolder.empty()) return std::string();
+    const size_t slash = destination.find_last_of('/');
+    const std::string parent = slash == std::string::npos ? std::string(".") : destination.substr(0, slash);
+    m_outputFolder = CreateOwnedFolder(parent.empty() ? std::string("/") : parent, BUILD_FOLDER_PREFIX);
+    return m_outputFolder;
 }
 
 void CDVDCopyConfig::NoteImagePart(const std::string& partPath) const {
     if (m_buildFolder.empty()) return;
     std::ofstream record(m_buildFolder + IMAGE_PART_RECORD);
     record << partPath << "\n";
+}
+
+std::string CDVDCopyConfig::MakeImagePart(const std::string& image) const {
+    std::string part = image + ".XXXXXX.part";
+    const int fd = mkostemps(&part[0], 5, O_CLOEXEC);
+    if (fd < 0) return std::string();
+    fchmod(fd, 0666 & ~CurrentUmask());
+    close(fd);
+    NoteImagePart(part);
+    return part;
 }
 
 int CDVDCopyConfig::SweepEndedBuilds() {

@@ -32,12 +32,26 @@ public:
     // done (the getters name them); else the language text that says why not.
     int BeginBuild();
     // Removes the folder of the last BeginBuild with everything in it (links are removed,
-    // never followed) and forgets it; nothing else is touched. A folder left by no call
+    // never followed), with the image work file it recorded and the work folder of
+    // BeginFolderOutput, and forgets them; nothing else is touched. A folder left by no call
     // goes when the process exits.
     void EndBuild();
+    // For a DVD folder destination, after BeginBuild: makes the folder the new DVD is
+    // authored in, beside `destination` (in its parent folder, on its file system, so the
+    // finished VIDEO_TS moves into place by a rename). It is an owned folder
+    // (OwnedFolders.h), so a start after this process was killed finds and removes it;
+    // EndBuild removes it too. Its path, or "" when it cannot be made.
+    std::string BeginFolderOutput(const std::string& destination);
     // Records the image file being written (its temporary ".part" name) in the build's
-    // folder, so that a start after this process was killed removes it. Any thread.
+    // folder, so that EndBuild, or a start after this process was killed, removes it.
+    // Any thread.
     void NoteImagePart(const std::string& partPath) const;
+    // Makes the work file an image is written into before it takes the image's name:
+    // "<image>.XXXXXX.part", a name that did not exist (made exclusively, so a file the
+    // user has there, "<image>.part" too, is never written or removed), with the
+    // permissions a new file gets; records it (NoteImagePart). Its path, or "" when it
+    // cannot be made. Any thread.
+    std::string MakeImagePart(const std::string& image) const;
     // At start: removes the build folders whose process has ended, each with the ".part"
     // image it recorded: those in the temporary folder and every folder the user's record
     // of made folders names (OwnedFolders.h), wherever it lies. Returns the number of
@@ -59,6 +73,7 @@ public:
 private:
     std::string m_tempFolder;
     std::string m_buildFolder;
+    std::string m_outputFolder;  // BeginFolderOutput's, until EndBuild
     std::string m_dvdFolder;
     std::string m_converterFolder;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/window.h>
 
@@ -10,6 +11,7 @@
 #include "CdromEjectThread.h"
 #include "CdromInfoThread.h"
 #include "CusterEvent.h"
+#include "DVDCopyConfig.h"
 #include "DVDBurnThread.h"
 #include "DiscFacts.h"
 
@@ -241,6 +243,13 @@ bool CDVDCopyWorker::FillDVDBurnParam(const char* volumeName) {
         if (!PutField(block, PARAM_ARG1, source) || !PutField(block, PARAM_ARG3, source) ||
             !PutField(block, PARAM_ARG2, m_destinationPath) || !PutField(block, PARAM_ARG4, volume))
             return false;
+        // The image is written into a work file of a name no file had, never into one the
+        // user may keep beside it; without one the agent fails and says so.
+        const std::string part = CDVDCopyConfig::g_config.MakeImagePart(m_destinationPath);
+        if (!PutField(block, PARAM_ARG5, part.c_str())) {
+            unlink(part.c_str());
+            return false;
+        }
         measured = AutoGetPathSize(source, &size) == 0;
     } else {
         fprintf(stderr, "\nnothing to burn: %s is neither an image file nor a folder, or the destination is a folder.\n",

@@ -140,9 +140,12 @@ public:
     // ---- burn (MainDialogBurn.cpp) -----------------------------------------------------
     // The folders of one job, made by Burn in the temporary folder (each ends in "/"):
     // where the DVD folder is built for a disc or an image, and where converted titles go.
+    // A folder destination's DVD is authored in `output`, a work folder beside it, and put
+    // in place only when whole (empty for a disc or an image).
     struct JobFolders {
         std::string dvd;
         std::string converter;
+        std::string output;
     };
     // Copies the window's settings, the menu choices and `folders` into the project.
     void SetParameters(const JobFolders& folders);
@@ -398,6 +401,9 @@ private:
     int m_chosenDriveIndex = 0;
     wxString m_shownDestination;  // the list's text as the last choice or refresh left it
     bool m_pathEntry = false;
+    // The DVD folder the folder choice or Burn made (empty before a job put a DVD in it):
+    // a job that leaves it empty removes it, so no folder is named after a DVD not made.
+    std::string m_madeDestination;
     bool m_singleLayer = true;
     // The listed drives' display names and device names, in list order.
     std::vector<std::pair<wxString, std::string>> m_listedDrives;

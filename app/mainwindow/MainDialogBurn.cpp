@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
@@ -83,8 +84,8 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
         }
     } buildFolder;
     // This job's own folders, read once: every step below and the job itself use these.
-    const JobFolders folders{CDVDCopyConfig::g_config.GetDvdDirectory(),
-                             CDVDCopyConfig::g_config.GetVidconvertDirectory()};
+    JobFolders folders{CDVDCopyConfig::g_config.GetDvdDirectory(),
+                       CDVDCopyConfig::g_config.GetVidconvertDirectory(), std::string()};
     if (!SourcesOutsideJobOutput(folders.dvd)) return;
 
     const std::string& dvdFolder = folders.dvd;
@@ -92,6 +93,7 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
     m_discWorker->SetSourcePath(dvdFolder);
     m_discWorker->SetSingleLayer(m_singleLayer);
 
+    std::string folderDestination;
     if (m_destinationMode == DST_DRIVE) {
         if (!m_discWorker->RefreshDVDDstAsyn(false, true) && !m_discWorker->CreateWaitDialog(false)) return;
     } else {
@@ -99,13 +101,18 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
         // The folder chosen earlier may be gone: it is made again, as the choice made it.
         if (m_discWorker->DestinationType() == DEST_FOLDER) {
             const std::string folder = m_discWorker->Destination();
-            if (!IsFolder(folder)) mkdir(folder.c_str(), 0777);
+            if (!IsFolder(folder) && mkdir(folder.c_str(), 0777) == 0) m_madeDestination = folder;
             if (!IsFolder(folder)) return Tell(this, MainText::FOLDER_NOT_MADE);
         }
     }
     if (!HasRoomFor(dvdFolder.substr(0, dvdFolder.size() - 1))) return;
     // The questions on the way ran event loops; the job takes the list's choice as it is now.
     if (!PassDestination(true)) return;
+    if (m_discWorker->DestinationType() == DEST_FOLDER) {
+        folderDestination = m_discWorker->Destination();
+        folders.output = CDVDCopyConfig::g_config.BeginFolderOutput(folderDestination);
+        if (folders.output.empty()) return Tell(this, MainText::FOLDER_NOT_MADE);
+    }
 
     SetParameters(folders);
     m_project.DeleteAllVideo();
@@ -120,6 +127,12 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
     m_jobFlag = 0;
     delete m_progressDialog;
     m_progressDialog = nullptr;
+    // A job that put no DVD into the folder made for it (stopped, failed) leaves no folder
+    // named after it; one that did leaves a folder that is no longer empty.
+    if (!folders.output.empty() && m_madeDestination == folderDestination) {
+        rmdir(m_madeDestination.c_str());
+        m_madeDestination.clear();
+    }
     RefreshDst();
 }
 
@@ -180,10 +193,14 @@ void CMainDialog::SetParameters(const JobFolders& folders) {
     const std::string app = Utf8(g_pref->GetAppDir());
     // Our child programs get their paths as whole arguments: a blank stays a blank.
     m_project.SetCmdFolder((app + "/Contents/MacOS").c_str());
-    // A folder destination (chosen now, or again from the list) is built in place; a disc
-    // or an image is built in the temporary DVD folder first.
-    const std::string dvdFolder = DestinationKind() == 1 ? Utf8(m_comboDst->GetValue()) : folders.dvd;
+    // A folder destination (chosen now, or again from the list) is authored in its work
+    // folder and put in place at the end; a disc or an image is built in the temporary DVD
+    // folder first.
+    const bool toFolder = DestinationKind() == 1;
+    const std::string destination = toFolder ? Utf8(m_comboDst->GetValue()) : std::string();
+    const std::string dvdFolder = !toFolder ? folders.dvd : folders.output.empty() ? destination : folders.output;
     m_project.SetDvdFolder(dvdFolder.c_str());
+    m_project.SetDvdDestination(toFolder && !folders.output.empty() ? destination.c_str() : nullptr);
     m_project.SetTempFolder(folders.converter.c_str());
     const wxString name = m_textDvdName->GetValue();
     // The job's name becomes the image's or disc's volume name, which holds 32 bytes; a

@@ -171,9 +171,12 @@ bool CMainDialog::FolderChoice() {
                 continue;
         }
         const std::string path(target.fn_str());
-        if (!IsFolder(path) && mkdir(path.c_str(), 0777) != 0 && !IsFolder(path)) {
-            varn_ShowMessageBox(this, LangText(MainText::FOLDER_NOT_MADE), wxEmptyString, wxOK);
-            continue;
+        if (!IsFolder(path)) {
+            if (mkdir(path.c_str(), 0777) == 0) m_madeDestination = path;
+            if (!IsFolder(path)) {
+                varn_ShowMessageBox(this, LangText(MainText::FOLDER_NOT_MADE), wxEmptyString, wxOK);
+                continue;
+            }
         }
         PutPathEntry(target, DST_FOLDER);
         return true;

@@ -56,6 +56,7 @@ constexpr size_t PARAM_ARG1 = 8196;         // char[512]
 constexpr size_t PARAM_ARG2 = 8708;         // char[512]
 constexpr size_t PARAM_ARG3 = 9220;         // char[512]
 constexpr size_t PARAM_ARG4 = 9732;         // char[512]
+constexpr size_t PARAM_ARG5 = 10244;        // char[512]; command 3: the image's work file, made by the application
 constexpr size_t PARAM_SOURCE_VALUE = 8196;  // command 9: uint32
 constexpr size_t PARAM_SOURCE_PATH = 8200;   // command 9: char[508]
 constexpr size_t PARAM_SOURCE_PATH_WIDTH = 508;

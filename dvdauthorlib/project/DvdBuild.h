@@ -171,6 +171,8 @@ protected:
     int AuthorDvdFolder(const char* scriptPath);
     // The free-space question loop of Run; false when the user declined.
     bool EnsureFreeSpace();
+    // The DVD folder as the user knows it: the destination when there is one.
+    wxString ShownDvdFolder() const;
 
     // What the build reads and works on: its project's settings, titles and template.
     dvdSimpleProject& m_project;

@@ -3,6 +3,8 @@
 //
 // A build that does not succeed leaves the DVD folder's VIDEO_TS empty: neither a half
 // written folder nor the folder of an earlier build may be taken for this build's result.
+// A folder destination is never that DVD folder: the build authors beside it and puts the
+// new VIDEO_TS in place as its last step, so the earlier DVD there stays until then.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "AuthorScript.h"
 #include "AutoTools.h"
 #include "DvdBuild.h"
+#include "DvdFolderPlace.h"
 #include "FileFacts.h"
 #include "ProjectTexts.h"
 #include "dvdAuthor.h"
@@ -22,6 +25,13 @@ namespace {
 const uint64_t MIB = 1048576;
 
 }  // namespace
+
+// The folder the user chose is the one to name in a question or a failure, not the work
+// folder beside it.
+wxString DvdBuild::ShownDvdFolder() const {
+    const std::string& folder = m_job.dvdDestination.empty() ? m_job.dvdFolder : m_job.dvdDestination;
+    return wxString::FromUTF8(folder.c_str());
+}
 
 int DvdBuild::Run() {
     const bool menuLoaded = m_job.hasMenu && m_project.LoadMenu_selfdef() == 0;
@@ -101,9 +111,17 @@ int DvdBuild::Run() {
 
     DeleteToDeleteFile();
     if (!IsFolder(m_job.dvdFolder.c_str())) {
-        NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {wxString::FromUTF8(m_job.dvdFolder.c_str())}),
-                    "the folder is gone");
+        NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {ShownDvdFolder()}), "the folder is gone");
         return -20;
+    }
+    if (!m_job.dvdDestination.empty()) {
+        // A stop that came as dvdauthor ended still leaves the earlier DVD where it is.
+        if (IsAborted()) return -23;
+        std::string why;
+        if (!PutDvdFolderInPlace(m_job.dvdFolder, m_job.dvdDestination, &why)) {
+            NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {ShownDvdFolder()}), why);
+            return -20;
+        }
     }
     allTaskEnd();
     clearHelper();
@@ -118,7 +136,7 @@ int DvdBuild::AuthorDvdFolder(const char* scriptPath) {
     author->SetTelevisionStandard(m_job.videoFormat);
     m_project.DeleteDvdFiles(m_job.dvdFolder.c_str());
     if (!EnsureFreeSpace()) {
-        NoteFailure(ProjectText(TEXT_FAILED_NO_SPACE, {wxString::FromUTF8(m_job.dvdFolder.c_str())}),
+        NoteFailure(ProjectText(TEXT_FAILED_NO_SPACE, {ShownDvdFolder()}),
                     std::strerror(ENOSPC));
         return -20;
     }
@@ -135,8 +153,8 @@ int DvdBuild::AuthorDvdFolder(const char* scriptPath) {
             result = -23;
     }
     if (result == -20 && !IsAborted())
-        NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {wxString::FromUTF8(m_job.dvdFolder.c_str())}),
-                    ToolFailure(author, started, m_job.dvdFolder));
+        NoteFailure(ProjectText(TEXT_FAILED_AUTHORING, {ShownDvdFolder()}),
+                    ToolFailure(author, started, ShownDvdFolder().utf8_string()));
     // Whatever dvdauthor wrote before it failed or was stopped is not a DVD.
     if (result != 0) m_project.DeleteDvdFiles(m_job.dvdFolder.c_str());
     return result;
@@ -154,7 +172,7 @@ bool DvdBuild::EnsureFreeSpace() {
         if (measured != 0 || needed <= freeBytes) return true;
         const int mib = static_cast<int>(static_cast<uint32_t>(needed / MIB));
         const std::string question =
-            ProjectText(TEXT_ASK_NO_SPACE, {wxString::FromUTF8(m_job.dvdFolder.c_str()), wxString::Format("%d", mib)});
+            ProjectText(TEXT_ASK_NO_SPACE, {ShownDvdFolder(), wxString::Format("%d", mib)});
         if (!m_sink || m_sink->ShowMsgBoxYesNo(question.c_str()) != SINK_ANSWER_YES) return false;
     }
 }

@@ -40,6 +40,11 @@ struct JobTitle {
 struct DvdJob {
     // --- folders (paths as they are, nothing escaped; no trailing slash) ------------------
     std::string dvdFolder;   // the build writes VIDEO_TS here
+    // A folder destination: the folder whose VIDEO_TS the finished DVD replaces. The build
+    // authors into dvdFolder (a work folder beside it) and moves the new VIDEO_TS here only
+    // once it is whole, so a stop or a failure leaves the earlier DVD as it was. Empty:
+    // dvdFolder itself is the result.
+    std::string dvdDestination;
     std::string tempFolder;  // the build's work files
     std::string cmdFolder;   // the child programs
     // False (with a line) and the old value kept when the folder does not exist or its

@@ -63,6 +63,8 @@ public:
     bool SetDvdFolder(const char* folder);
     bool SetTempFolder(const char* folder);
     void SetCmdFolder(const char* folder);
+    // The folder the finished DVD is put into (DvdJob::dvdDestination); null or empty: none.
+    void SetDvdDestination(const char* folder) { m_job.dvdDestination = folder ? folder : ""; }
 
     // --- options --------------------------------------------------------------------------
     void SetVideoQuality(_VIDEO_QUALITY quality);

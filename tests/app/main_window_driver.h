@@ -93,6 +93,33 @@ public:
         return m_session.AnswerFileChooser("Save As", path, 30) && Settled();
     }
 
+    // The folder entry (above the image entry), its folder chooser answered with `parent`:
+    // the destination becomes the folder named after the DVD name field inside it. A
+    // folder of that name already there asks first; the caller answers.
+    bool ChooseFolderDestination(const std::string& parent) const {
+        const SkinBox list = Box("ComboBox_Dst");
+        ClickAt(list.left + list.width - list.height / 2, list.centreY());
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        m_session.Keys({"End", "Up", "Return"});
+        const std::string title = "^Choose the folder for the DVD folder.$";
+        const std::vector<std::string> chooser = m_session.WaitForWindows(title, 30);
+        if (chooser.empty()) return false;
+        m_session.Focus(chooser.front());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The chooser opens on its recent places, where a typed folder is never chosen:
+        // the home folder first (alt+Home), then the folder typed in the location field.
+        m_session.Keys({"alt+Home"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        m_session.Keys({"ctrl+l", "ctrl+a"});
+        m_session.Type(parent);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Its Open button (bottom right) with the pointer: a key's release would reach
+        // the question that may follow at once.
+        const WindowGeometry g = m_session.Geometry(chooser.front());
+        m_session.Click(g.x + g.width - 50, g.y + g.height - 24);
+        return WaitUntil([&] { return m_session.VisibleWindows(title).empty(); }, 30);
+    }
+
     // A menu of the menu bar, counted from the right end (0: the last), opened from the
     // first one with the arrow keys, and its item `fromBottom` places above the end.
     void MenuCommand(int menuFromRight, int fromBottom) const {

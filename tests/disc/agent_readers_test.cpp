@@ -27,6 +27,7 @@ TEST(AgentParamFile, DecodesEachCommandsArguments) {
     AgentPutText(b.data(), PARAM_ARG1, AGENT_TEXT_WIDTH, "/dvd");
     AgentPutText(b.data(), PARAM_ARG2, AGENT_TEXT_WIDTH, "/out.iso");
     AgentPutText(b.data(), PARAM_ARG4, AGENT_TEXT_WIDTH, "NAME");
+    AgentPutText(b.data(), PARAM_ARG5, AGENT_TEXT_WIDTH, "/out.iso.Ab12Cd.part");
     AgentParams p;
     std::string error;
     ASSERT_TRUE(ParseAgentParams(b.data(), b.size(), &p, &error)) << error;
@@ -35,6 +36,7 @@ TEST(AgentParamFile, DecodesEachCommandsArguments) {
     EXPECT_EQ("/app", p.appFolder);
     EXPECT_EQ("/out.iso", p.arg2);
     EXPECT_EQ("NAME", p.arg4);
+    EXPECT_EQ("/out.iso.Ab12Cd.part", p.workFile);
 
     b = Block(AGENT_CMD_SOURCE_INFO);
     AgentPutU32(b.data(), PARAM_SOURCE_VALUE, 7);
@@ -78,6 +80,10 @@ TEST(AgentParamFile, RefusesMalformedBlocks) {
     AgentPutText(b.data(), PARAM_ARG1, AGENT_TEXT_WIDTH, "/dvd");
     AgentPutText(b.data(), PARAM_ARG2, AGENT_TEXT_WIDTH, "out.iso");
     cases.push_back({"relative target image", b});
+    b = Block(AGENT_CMD_WRITE_IMAGE);
+    AgentPutText(b.data(), PARAM_ARG2, AGENT_TEXT_WIDTH, "/out.iso");
+    AgentPutText(b.data(), PARAM_ARG5, AGENT_TEXT_WIDTH, "out.iso.Ab12Cd.part");
+    cases.push_back({"relative work file", b});
     for (const Case& c : cases) {
         AgentParams p;
         std::string error;

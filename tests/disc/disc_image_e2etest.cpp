@@ -10,6 +10,7 @@
 #include <dvdread/ifo_read.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "AutoTools.h"
 #include "DVDCopyProgress.h"
@@ -56,6 +57,12 @@ protected:
         EXPECT_TRUE(AgentPutText(block, PARAM_ARG2, AGENT_TEXT_WIDTH, image.c_str()));
         EXPECT_TRUE(AgentPutText(block, PARAM_ARG3, AGENT_TEXT_WIDTH, folder.c_str()));
         EXPECT_TRUE(AgentPutText(block, PARAM_ARG4, AGENT_TEXT_WIDTH, volume.c_str()));
+        // The work file the application makes beside the image, under a name of its own.
+        workFile = image + ".XXXXXX.part";
+        const int fd = mkstemps(&workFile[0], 5);
+        EXPECT_GE(fd, 0);
+        if (fd >= 0) close(fd);
+        EXPECT_TRUE(AgentPutText(block, PARAM_ARG5, AGENT_TEXT_WIDTH, workFile.c_str()));
         uint64_t job = 0;
         AutoGetPathSize(folder.c_str(), &job);
         EXPECT_TRUE(m_handler.OpenProgressBurn(DEST_ISO_FILE, 0, 0, job));
@@ -79,6 +86,7 @@ protected:
     }
 
     TempDir m_dir;
+    std::string workFile;  // of the last WriteImage
     AgentBundle m_agents{DISC_AGENT};
     CProcessHandler m_handler;
 };
@@ -90,11 +98,14 @@ TEST_P(ImageWriting, ImageOfAnAuthoredFolderReadsBack) {
     EXPECT_NE(std::string::npos, SourceInfo(folder).find("source=folder\ntitles=1\n"));
 
     const std::string image = m_dir.file("out image.iso");
+    // A file of the user's under the image's name with ".part" is none of the write's.
+    WriteWholeFile(image + ".part", "half of a download");
     int best = 0;
     ASSERT_EQ(AGENT_RUN_FINISHED, WriteImage(folder, image, GetParam(), &best))
         << ReadWholeFile(m_dir.file("cmd.log"));
     EXPECT_EQ(99, best) << "the bytes should have been reported up to the end";
-    EXPECT_FALSE(PathExists(image + ".part"));
+    EXPECT_FALSE(PathExists(workFile)) << "the work file became the image";
+    EXPECT_EQ("half of a download", ReadWholeFile(image + ".part"));
 
     EXPECT_EQ(1, TitlesOf(image));
     char name[ISO_VOLUME_NAME_SIZE];
@@ -112,13 +123,16 @@ TEST_F(ImageWriting, FailedWriteLeavesNoImage) {
     WriteWholeFile(m_dir.file("plain.txt"), "x");
     ASSERT_EQ(0, mkdir(notDvd.c_str(), 0700));
     const std::string image = m_dir.file("never.iso");
+    WriteWholeFile(image + ".part", "half of a download");
     int best = 0;
     EXPECT_EQ(AGENT_RUN_FAILED, WriteImage(notDvd, image, "NAME", &best));
     EXPECT_FALSE(PathExists(image));
-    EXPECT_FALSE(PathExists(image + ".part"));
+    EXPECT_FALSE(PathExists(workFile)) << "a failed write removes its work file";
+    EXPECT_EQ("half of a download", ReadWholeFile(image + ".part")) << "and nothing else";
     // A name longer than ISO 9660 keeps is refused rather than cut.
     EXPECT_EQ(AGENT_RUN_FAILED, WriteImage(notDvd, image, std::string(33, 'N'), &best));
     EXPECT_FALSE(PathExists(image));
+    EXPECT_FALSE(PathExists(workFile));
 }
 
 }  // namespace

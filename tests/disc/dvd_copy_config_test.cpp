@@ -26,7 +26,7 @@ namespace {
 // its build folder in the temporary folder the settings name, written a converted title
 // there and, when `imagePart` is given, noted the image it was writing. Its build folder,
 // or "" when it could not begin the build.
-std::string BuildFolderOfAKilledRun(const std::string& imagePart) {
+std::string BuildFolderOfAKilledRun(const std::string& imagePart, const std::string& destination = "") {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return "";
     const pid_t child = fork();
@@ -36,6 +36,9 @@ std::string BuildFolderOfAKilledRun(const std::string& imagePart) {
         if (run.BeginBuild() == 0) {
             if (!imagePart.empty()) run.NoteImagePart(imagePart);
             WriteWholeFile(run.GetVidconvertDirectory() + "title0_01_00.vob.m2v", "video");
+            // A folder destination's DVD being authored beside it.
+            const std::string output = destination.empty() ? "" : run.BeginFolderOutput(destination);
+            if (!output.empty()) WriteWholeFile(output + "/VIDEO_TS/VTS_01_1.VOB", "half a title");
             folder = run.GetBuildDirectory();
         }
         (void)!write(pipeFds[1], (folder + "\n").data(), folder.size() + 1);
@@ -235,6 +238,34 @@ TEST_F(TempFolderSetting, AKilledRunsBuildFolderGoesAfterTheTemporaryFolderChang
         EXPECT_EQ("the user's", ReadWholeFile(mine)) << mine;
     EXPECT_TRUE(fs::is_symlink(linked));
     live.EndBuild();
+}
+
+// A run killed while it authored a folder destination's DVD leaves its work folder beside
+// the destination; the next start removes it and leaves the earlier DVD there, and a live
+// run's work folder, alone. A build's end removes its own.
+TEST_F(TempFolderSetting, AKilledRunsWorkFolderBesideTheDestinationGoesAtTheNextStart) {
+    const std::string temp = m_bundle.root() + "/tmp";
+    fs::create_directories(temp);
+    Set(temp);
+    const std::string destination = m_bundle.root() + "/out/My DVD";
+    WriteWholeFile(destination + "/VIDEO_TS/VTS_01_1.VOB", "the earlier DVD");
+    ASSERT_NE("", BuildFolderOfAKilledRun("", destination));
+    ASSERT_EQ(0, m_config.BeginBuild());
+    const std::string live = m_config.BeginFolderOutput(destination);
+    ASSERT_FALSE(live.empty());
+    EXPECT_EQ(m_bundle.root() + "/out", fs::path(live).parent_path().string()) << "beside the destination";
+
+    CDVDCopyConfig next;
+    next.SweepEndedBuilds();
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(m_bundle.root() + "/out")) beside.push_back(entry.path().string());
+    std::sort(beside.begin(), beside.end());
+    std::vector<std::string> expected{live, destination};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, beside) << "the killed run's work folder is gone";
+    EXPECT_EQ("the earlier DVD", ReadWholeFile(destination + "/VIDEO_TS/VTS_01_1.VOB"));
+    m_config.EndBuild();
+    EXPECT_FALSE(PathExists(live)) << "a build's end takes its work folder with it";
 }
 
 }  // namespace

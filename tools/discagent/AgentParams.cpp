@@ -62,7 +62,9 @@ bool ParseAgentParams(const unsigned char* data, size_t size, AgentParams* out, 
         ok = TakeText(data, PARAM_ARG1, AGENT_TEXT_WIDTH, &p.arg1, "source folder", error) &&
              TakeText(data, PARAM_ARG2, AGENT_TEXT_WIDTH, &p.arg2, "target", error) &&
              TakeText(data, PARAM_ARG3, AGENT_TEXT_WIDTH, &p.arg3, "source folder", error) &&
-             TakeText(data, PARAM_ARG4, AGENT_TEXT_WIDTH, &p.arg4, "volume name", error);
+             TakeText(data, PARAM_ARG4, AGENT_TEXT_WIDTH, &p.arg4, "volume name", error) &&
+             (p.command != AGENT_CMD_WRITE_IMAGE ||
+              TakeText(data, PARAM_ARG5, AGENT_TEXT_WIDTH, &p.workFile, "work file", error));
         break;
     default: break;  // no arguments; an unknown command is refused when it is run
     }
@@ -72,6 +74,7 @@ bool ParseAgentParams(const unsigned char* data, size_t size, AgentParams* out, 
         {p.resultFile, "result file"},
         {p.command == AGENT_CMD_BURN_IMAGE ? p.arg1 : std::string(), "image"},
         {p.command == AGENT_CMD_WRITE_IMAGE ? p.arg2 : std::string(), "target image"},
+        {p.workFile, "image's work file"},
     };
     for (const auto& [path, what] : written) {
         if (!path.empty() && path[0] != '/') {

@@ -13,6 +13,10 @@ struct AgentParams {
     std::string appFolder;   // also the FIFOs' folder
     // Arguments as the command reads them (see ParseAgentParams).
     std::string arg1, arg2, arg3, arg4;
+    // Command 3: the file genisoimage writes, which becomes the image (arg2) only when
+    // whole. The application made it under a name no other file had, so it alone is
+    // ever written or removed.
+    std::string workFile;
     uint32_t sourceValue = 0;  // command 9
     int32_t driveOperation = 0;  // command 8
     int32_t burnFlags = 0;     // command 1
