@@ -6,6 +6,7 @@
 
 #include "AutoTools.h"
 #include "DialogSkin.h"
+#include "ISOVolumeName.h"
 #include "MessageBox.h"
 #include "PathChoosers.h"
 
@@ -20,9 +21,6 @@ const BurnDialogLayout kLayout = {
     30098,                 30102,
 };
 
-// The disc engine keeps the volume name in 100 bytes.
-constexpr size_t VOLUME_NAME_LIMIT = 99;
-
 }  // namespace
 
 wxIMPLEMENT_CLASS(CBurnToolDialog, wxDialog);
@@ -33,7 +31,11 @@ CBurnToolDialog::CBurnToolDialog(wxWindow* parent, wxWindowID id, const wxString
     Create(parent, id, title, pos, size, style);
 }
 
-wxString CBurnToolDialog::VolumeNameOf(const wxString& folder) { return folder.AfterLast('/'); }
+// A long folder name still gives a disc: the proposal is cut to what the disc's volume
+// identifier holds, at a whole character; the user may type another.
+wxString CBurnToolDialog::VolumeNameOf(const wxString& folder) {
+    return wxString::FromUTF8(FitIsoVolumeName(std::string(folder.AfterLast('/').utf8_str())));
+}
 
 bool CBurnToolDialog::PickSource(wxString* path) {
     for (;;) {
@@ -59,9 +61,9 @@ void CBurnToolDialog::SourceChosen(const wxString& path) { VolumeField()->SetVal
 
 bool CBurnToolDialog::VolumeName(std::string* name) {
     *name = std::string(VolumeField()->GetValue().utf8_str());
-    // Refused rather than cut: a cut name could end inside a character and is not what
-    // the user typed.
-    if (name->size() <= VOLUME_NAME_LIMIT) return true;
+    // A typed name is refused rather than cut: a cut name is not what the user typed. The
+    // limit is the disc's volume identifier, which the image writer will not exceed.
+    if (name->size() <= ISO_VOLUME_ID_BYTES) return true;
     varn_ShowMessageBox(this, LangText(VOLUME_TOO_LONG), wxString(), wxOK);
     return false;
 }

@@ -310,6 +310,24 @@ TEST_F(BurnDialogs, ASourceOfUnknownSizeIsNeverBurnt) {
     EXPECT_EQ("", Disc());
 }
 
+TEST_F(BurnDialogs, ATypedVolumeNameTheDiscCannotHoldIsRefusedAtBurn) {
+    InsertDisc("DVD+R", 4700000000ull, true);
+    auto dialog = Make();
+    m_chosen = {m_folder};
+    const int result = Run(*dialog, [&] {
+        Click(*dialog, SourceId(*dialog));
+        dialog->VolumeField()->SetValue(wxString(33, 'x'));
+        Click(*dialog, dialog->BurnButton()->GetId());
+        EXPECT_FALSE(dialog->IsRunning()) << "the image writer refuses more than 32 bytes";
+        EXPECT_TRUE(dialog->VolumeField()->IsEnabled());
+        dialog->Close();
+    });
+    EXPECT_EQ(wxID_CANCEL, result);
+    EXPECT_TRUE(Asked(CBurnToolDialog::VOLUME_TOO_LONG));
+    EXPECT_TRUE(Progress().empty());
+    EXPECT_EQ("", Disc());
+}
+
 TEST_F(BurnDialogs, AnEditedPathIsCheckedAndMeasuredAgain) {
     InsertDisc("DVD+R", 4700000000ull, true);
     // A DVD folder the user picks first: it holds an empty VIDEO_TS.

@@ -20,6 +20,11 @@ TEST(BurnFolderVolumeName, IsTheLastPartOfThePath) {
     EXPECT_EQ("Movie", CBurnToolDialog::VolumeNameOf("/home/me/Movie"));
     EXPECT_EQ("", CBurnToolDialog::VolumeNameOf("/"));
     EXPECT_EQ("Ferien 2026", CBurnToolDialog::VolumeNameOf("/media/Ferien 2026"));
+    // A folder name longer than the disc's volume identifier is proposed cut to fit, never
+    // inside a character.
+    EXPECT_EQ(std::string(32, 'a'), CBurnToolDialog::VolumeNameOf("/m/" + std::string(45, 'a')).utf8_str());
+    const std::string accents = std::string(31, 'a') + "\xc3\xa9";  // the accent would end at byte 33
+    EXPECT_EQ(std::string(31, 'a'), CBurnToolDialog::VolumeNameOf(wxString::FromUTF8("/m/" + accents)).utf8_str());
 }
 
 TEST(PreferencesSettings, StoredTextsReadAsTheDialogShowsThem) {
