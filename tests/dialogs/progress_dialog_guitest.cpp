@@ -34,7 +34,7 @@ pthread_t g_mainThread;
 
 }  // namespace
 
-extern "C" int nanosleep(const struct timespec* requested, struct timespec* remaining) noexcept {
+extern "C" int nanosleep(const struct timespec* requested, struct timespec* remaining) {
     using Sleep = int (*)(const struct timespec*, struct timespec*);
     static const Sleep real = reinterpret_cast<Sleep>(dlsym(RTLD_NEXT, "nanosleep"));
     if (g_countSleeps && pthread_equal(pthread_self(), g_mainThread)) ++g_mainThreadSleeps;
