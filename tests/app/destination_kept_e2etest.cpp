@@ -207,7 +207,8 @@ TEST_P(EarlierDvdKept, TheDestinationIsAsBeforeWhenTheJobDoesNotEndWell) {
         break;
     }
 
-
+    // The work folder goes when the build has ended, a moment after its tools did.
+    WaitUntil([&] { return Contents(session.file("out")) == before; }, 30);
     const std::map<std::string, std::string> after = Contents(session.file("out"));
     EXPECT_EQ(before.size(), after.size()) << "before: " << Names(before) << "\nafter: " << Names(after);
     EXPECT_TRUE(before == after) << "the destination's files changed: " << Names(after);
