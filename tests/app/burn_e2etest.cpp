@@ -182,9 +182,11 @@ TEST_F(BurnWindowTest, ExitDuringTheConversionStopsEverythingAtOnce) {
         exitPressed = true;
         wxCommandEvent exit(wxEVT_BUTTON, CProgressDialog::ID_EXIT);
         dialog->GetEventHandler()->ProcessEvent(exit);
-        // Read as the stop returns: once Burn returns, the window starts a fresh drive
-        // query of its own, whose agent is no tool of the job.
-        leftAtStop = Descendants();
+        // Read as the stop returns. A folder job runs no disc agent: one seen here is a
+        // drive query of the window's own (the one it started when it opened may still
+        // run on a busy machine, and once Burn returns it starts a fresh one).
+        for (const auto& [pid, name] : Descendants())
+            if (name != "discagent") leftAtStop[pid] = name;
         return true;
     };
     PressBurn(window);

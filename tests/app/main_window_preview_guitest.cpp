@@ -3,6 +3,7 @@
 // behind, the slider follows the position and the end of a title stops its preview only.
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -145,7 +146,10 @@ TEST_F(PreviewTest, StopNextAndPreviousLeaveNoThreadBehind) {
     auto* window = OpenWith({a, b, c});
     const MainDialogDriver ui(window);
     RunIdle();
-    const int before = OwnThreadCount();
+    // Threads the window started before (its drive query) may end at any time meanwhile.
+    const std::set<int> before = OwnThreadIds();
+    // A joined thread's entry may stay in /proc for a moment after the join.
+    auto noneLeft = [&] { return PumpUntil([&] { return OwnThreadsSince(before).empty(); }, 10); };
     const auto rows = window->Rows();
     window->Select(0);
     window->Command(ID_BUTTON_START_VIEW);
@@ -166,15 +170,13 @@ TEST_F(PreviewTest, StopNextAndPreviousLeaveNoThreadBehind) {
     window->Command(ID_BUTTON_STOP_VIEW);
     EXPECT_FALSE(ui.PreviewRunning());
     EXPECT_FALSE(ui.PreviewPaused());
-    RunIdle();
-    EXPECT_EQ(before, OwnThreadCount());
+    EXPECT_TRUE(noneLeft()) << OwnThreadsSince(before).size() << " thread(s) left after Stop";
     // Next after the last title leaves the preview stopped.
     window->Select(2);
     window->Command(ID_BUTTON_START_VIEW);
     window->Command(ID_BUTTON_NEXT);
     EXPECT_FALSE(ui.PreviewRunning());
-    RunIdle();
-    EXPECT_EQ(before, OwnThreadCount());
+    EXPECT_TRUE(noneLeft()) << OwnThreadsSince(before).size() << " thread(s) left after Next on the last title";
 }
 
 TEST_F(PreviewTest, TheSliderFollowsThePositionAndTheEndStopsThePreview) {
@@ -227,14 +229,15 @@ TEST_F(PreviewTest, ClosingTheWindowDuringAPreviewEndsItsThreads) {
     auto* window = OpenWith({clip});
     const MainDialogDriver ui(window);
     RunIdle();
-    const int before = OwnThreadCount();
+    const std::set<int> before = OwnThreadIds();
     window->Select(0);
     window->Command(ID_BUTTON_START_VIEW);
     ASSERT_TRUE(PumpUntil([&] { return ui.PreviewFrame().IsOk(); }));
-    EXPECT_GT(OwnThreadCount(), before);
+    EXPECT_FALSE(OwnThreadsSince(before).empty()) << "the preview runs on a thread of its own";
     window->Close();
     ASSERT_TRUE(WindowClosed());
     RunIdle();
     m_window = nullptr;
-    EXPECT_LE(OwnThreadCount(), before);
+    EXPECT_TRUE(PumpUntil([&] { return OwnThreadsSince(before).empty(); }, 10))
+        << OwnThreadsSince(before).size() << " thread(s) left after the close";
 }

@@ -41,16 +41,24 @@ std::string FirstLine(const std::string& path) {
 
 }  // namespace
 
-int OwnThreadCount() {
+std::set<int> OwnThreadIds() {
     const std::string own = FirstLine("/proc/self/comm");
-    int count = 0;
+    std::set<int> ids;
     if (DIR* dir = opendir("/proc/self/task")) {
         while (dirent* entry = readdir(dir)) {
             if (entry->d_name[0] == '.') continue;
             // A thread that ended between the listing and the read has no name left.
-            if (FirstLine(std::string("/proc/self/task/") + entry->d_name + "/comm") == own) ++count;
+            if (FirstLine(std::string("/proc/self/task/") + entry->d_name + "/comm") == own)
+                ids.insert(std::atoi(entry->d_name));
         }
         closedir(dir);
     }
-    return count;
+    return ids;
+}
+
+std::set<int> OwnThreadsSince(const std::set<int>& earlier) {
+    std::set<int> started;
+    for (int id : OwnThreadIds())
+        if (!earlier.count(id)) started.insert(id);
+    return started;
 }

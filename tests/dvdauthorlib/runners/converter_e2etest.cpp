@@ -242,8 +242,9 @@ TEST_F(ConverterE2E, AStoppedConversionFailsAndLeavesNoFfmpegBehind) {
                              &abortWord);
     stopper.join();
     EXPECT_FALSE(r.succeeded);
-    // ffmpeg goes with vidconvert; give the kernel a moment to deliver the signal.
-    for (int i = 0; i < 50 && ProcessesMentioning(dir.path()) > 0; ++i) usleep(20 * 1000);
+    // ffmpeg goes with vidconvert; the kernel delivers the signal and ends it when the
+    // machine gives it time, which on a busy machine may take a while.
+    for (int i = 0; i < 500 && ProcessesMentioning(dir.path()) > 0; ++i) usleep(20 * 1000);
     EXPECT_EQ(ProcessesMentioning(dir.path()), 0);
 }
 

@@ -1,6 +1,7 @@
 // Every way a preview ends leaves no thread of the player behind.
 #include <unistd.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ TEST_P(PlayerEnding, EndsCleanlyWithNoThreadLeft) {
     TempDir dir;
     const std::string file = c.make(dir);
     ASSERT_FALSE(file.empty());
-    const int threadsBefore = OwnThreadCount();
+    const std::set<int> threadsBefore = OwnThreadIds();
     {
         PreviewRun run(file, 64, 48);
         if (c.ending == Ending::EndsByItself) {
@@ -91,8 +92,8 @@ TEST_P(PlayerEnding, EndsCleanlyWithNoThreadLeft) {
     }
     EXPECT_EQ(avp_get_cur_pos(), 0);
     EXPECT_EQ(avp_set_cur_pos(1), 0);
-    EXPECT_TRUE(WaitUntil([&] { return OwnThreadCount() == threadsBefore; }, 5));
-    EXPECT_EQ(OwnThreadCount(), threadsBefore);
+    EXPECT_TRUE(WaitUntil([&] { return OwnThreadsSince(threadsBefore).empty(); }, 10))
+        << OwnThreadsSince(threadsBefore).size() << " thread(s) of the preview left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PlayerEnding, testing::ValuesIn(kCases),
@@ -104,14 +105,15 @@ TEST(PlayerEndingEarly, AStopBeforeTheLoopStartsEndsItAtOnce) {
     TempDir dir;
     const std::string file = dir.file("f.mp4");
     ASSERT_TRUE(MakeColourClip(file, {"0xFF0000"}, 64, 48, true));
-    const int threadsBefore = OwnThreadCount();
+    const std::set<int> threadsBefore = OwnThreadIds();
     ASSERT_NE(avp_init(64, 48), nullptr);
     ASSERT_EQ(avp_open(file.c_str()), 1);
     EXPECT_EQ(avp_stop(), 1);
     EXPECT_EQ(avp_open(file.c_str()), 0);
     EXPECT_EQ(avp_run(nullptr, nullptr), 1);
     avp_deinit();
-    EXPECT_TRUE(WaitUntil([&] { return OwnThreadCount() == threadsBefore; }, 5));
+    EXPECT_TRUE(WaitUntil([&] { return OwnThreadsSince(threadsBefore).empty(); }, 10))
+        << OwnThreadsSince(threadsBefore).size() << " thread(s) of the preview left";
 }
 
 // Other threads (the window's among them) read the process's environment without a lock,
