@@ -90,6 +90,8 @@ int SweepRecordedFolders(const std::function<void(const std::string& folder)>& b
             if (beforeRemoval) beforeRemoval(folder);
             if (!RemoveOwnedFolder(folder)) continue;  // kept, for a later start to try again
             ++removed;
+        } else if (pid > 0 && RemoveEmptyFolderMadeWith(folder, mark)) {
+            ++removed;
         }
         unlink(entry.c_str());
     }

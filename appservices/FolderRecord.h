@@ -16,3 +16,7 @@ std::string OwnerMarkNow(long pid);
 // True when `folder` is still the folder made with `mark`: named for the mark's process,
 // this user's, a folder and not a link, and holding that very mark.
 bool IsFolderMadeWith(const std::string& folder, const std::string& mark);
+// Removes `folder` when it is an empty folder named for the mark's process, this user's
+// and not a link: what a removal killed between taking the mark and the folder leaves.
+// True when it was removed.
+bool RemoveEmptyFolderMadeWith(const std::string& folder, const std::string& mark);

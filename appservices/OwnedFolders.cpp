@@ -1,7 +1,9 @@
 #include "OwnedFolders.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -16,7 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const OWNER_MARK = "/owner";
+const char* const OWNER_MARK_NAME = "owner";
+const std::string OWNER_MARK = std::string("/") + OWNER_MARK_NAME;
 
 std::string FirstLine(const std::string& path) {
     std::ifstream in(path);
@@ -93,11 +96,51 @@ std::mutex g_madeLock;
 std::vector<Made>* g_made = nullptr;
 pid_t g_maker = 0;
 
+// Removes everything the open folder `folderFd` holds except the entry `kept` ("" keeps
+// nothing). A link is removed as itself; a folder is entered only through a descriptor
+// opened without following links, so one swapped for a link meanwhile stays.
+bool RemoveEntriesBut(int folderFd, const char* kept) {
+    std::vector<std::string> names;
+    const int listFd = dup(folderFd);
+    DIR* dir = listFd < 0 ? nullptr : fdopendir(listFd);
+    if (!dir) {
+        if (listFd >= 0) close(listFd);
+        return false;
+    }
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && name != kept) names.push_back(name);
+    }
+    closedir(dir);
+    bool whole = true;
+    for (const std::string& name : names) {
+        struct stat st;
+        if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            whole = whole && errno == ENOENT;
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            whole = (unlinkat(folderFd, name.c_str(), 0) == 0 || errno == ENOENT) && whole;
+            continue;
+        }
+        const int inner = openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const bool emptied = inner >= 0 && RemoveEntriesBut(inner, "");
+        if (inner >= 0) close(inner);
+        whole = emptied && unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) == 0 && whole;
+    }
+    return whole;
+}
+
+// The mark goes last and the folder right after it: a run killed on the way leaves the
+// folder marked, so the next start still knows it for ours and finishes the removal; only
+// the empty folder may outlive the mark, and the record's sweep takes that (FolderRecord.h).
 bool RemoveFolder(const std::string& folder) {
-    std::error_code error;
-    // remove_all removes a link found inside as the link itself, never what it names.
-    fs::remove_all(folder, error);
-    return !error && !fs::exists(fs::symlink_status(folder, error));
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool emptied = RemoveEntriesBut(fd, OWNER_MARK_NAME);
+    emptied = emptied && (unlinkat(fd, OWNER_MARK_NAME, 0) == 0 || errno == ENOENT);
+    close(fd);
+    return emptied && rmdir(folder.c_str()) == 0;
 }
 
 // A child that was forked and then exits through exit() must not take its parent's
@@ -174,11 +217,25 @@ bool RemoveOwnedFolder(const std::string& folder) {
 
 std::string OwnerMarkNow(long pid) { return StartTime(pid).empty() ? std::string() : OwnerText(pid); }
 
-bool IsFolderMadeWith(const std::string& folder, const std::string& mark) {
+namespace {
+
+// Named as CreateOwnedFolder named the folder of the mark's process, and this user's folder.
+bool OursForMark(const std::string& folder, const std::string& mark) {
     const std::string prefix = PrefixOf(folder);
     const long pid = prefix.empty() ? 0 : PidInName(fs::path(folder).filename().string(), prefix);
     return pid > 0 && mark.compare(0, std::to_string(pid).size() + 1, std::to_string(pid) + " ") == 0 &&
-           OwnedByUs(folder) && MarkOf(folder) == mark;
+           OwnedByUs(folder);
+}
+
+}  // namespace
+
+bool IsFolderMadeWith(const std::string& folder, const std::string& mark) {
+    return OursForMark(folder, mark) && MarkOf(folder) == mark;
+}
+
+// rmdir takes only an empty folder and never a link, so nothing of the user's can go.
+bool RemoveEmptyFolderMadeWith(const std::string& folder, const std::string& mark) {
+    return OursForMark(folder, mark) && rmdir(folder.c_str()) == 0;
 }
 
 int SweepEndedFolders(const std::string& parent, const std::string& prefix,

@@ -22,7 +22,9 @@ std::string CreateOwnedFolder(const std::string& parent, const std::string& pref
 bool OwnerHasEnded(const std::string& folder);
 
 // Removes `folder` with everything in it, without following links, and drops its record
-// entry when this process made it; false when something stayed.
+// entry when this process made it; false when something stayed. The mark goes last, then
+// the folder and then the entry, so a removal killed at any moment leaves either a marked
+// folder or an empty recorded one, and the next start's sweeps finish it.
 bool RemoveOwnedFolder(const std::string& folder);
 
 // Removes every folder "<parent>/<prefix>-*" of this user whose process has ended. Each is
@@ -34,6 +36,8 @@ int SweepEndedFolders(const std::string& parent, const std::string& prefix,
 // Removes every recorded folder whose process has ended and that is still the folder that
 // process made: named by the pattern for that process, this user's, not a link, holding
 // the mark recorded with it. Each is handed to `beforeRemoval` first (may be empty).
-// Entries of folders that are gone, or are no longer the folder that was made, are
-// dropped; nothing else is touched. Returns the number of folders removed.
+// A recorded folder whose mark is gone is removed only when it is empty (a removal killed
+// between the mark and the folder), named for that process and this user's. Entries of
+// folders that are gone, or are no longer the folder that was made, are dropped; nothing
+// else is touched. Returns the number of folders removed.
 int SweepRecordedFolders(const std::function<void(const std::string& folder)>& beforeRemoval = {});

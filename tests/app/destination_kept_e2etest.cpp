@@ -2,9 +2,10 @@
 // driven from outside as a user drives it: a DVD folder made earlier stays byte for byte
 // as it was after a stop while the title converts or while the DVD is authored, after
 // the authoring tool fails and after the program is killed (the next start takes away
-// what the killed run left beside it); a first build that is stopped leaves no folder
-// named after the DVD. An image job never writes or removes a file the user keeps under
-// the image's name with ".part".
+// what the killed run left beside it, also when it was killed while it removed its work
+// folder there); a first build that is stopped leaves no folder named after the DVD. An
+// image job never writes or removes a file the user keeps under the image's name with
+// ".part".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,8 +76,8 @@ protected:
         fs::create_directories(session.file("out"));
     }
 
-    void Start() {
-        ASSERT_TRUE(session.StartApp());
+    void Start(const ChildVariables& extra = {}) {
+        ASSERT_TRUE(session.StartApp(extra));
         const std::string window = session.WaitForMainWindow(60);
         ASSERT_FALSE(window.empty()) << "no main window was mapped";
         main = std::make_unique<MainWindowDriver>(session, window);
@@ -228,6 +229,50 @@ INSTANTIATE_TEST_SUITE_P(
                     KeptCase{"EarlierDvdProgramKilled", true, JobEnd::KilledWhileConverting},
                     KeptCase{"FirstDvdStopWhileConverting", false, JobEnd::StopWhileConverting}),
     [](const testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+// A repeat Burn into a DVD folder killed while it removes its work folder beside the
+// destination, at the moment its removal is least done for: the work folder's owner mark
+// is gone and the folder is not. The program is held there by a preloaded stand-in for
+// the removal calls (removal_pause_preload.cpp), so the kill does not depend on timing.
+// The next start leaves no work folder there, the DVD there is whole, and the user's
+// folders named as that run's work folders are (with files, or empty) stay.
+TEST_F(DestinationSession, AKillWhileTheWorkFolderGoesLeavesNothingOfOursAfterTheNextStart) {
+    ASSERT_NO_FATAL_FAILURE(Clip("clip.mkv", 2));
+    DvdClipSpec earlier;
+    earlier.seconds = 3;
+    std::string log;
+    fs::create_directories(session.file("earlier-work"));
+    ASSERT_TRUE(AuthorDvdFolder(session.file("earlier-work"), session.file("out/My DVD"), earlier, &log)) << log;
+    const std::string held = session.file("removal-held");
+    ASSERT_NO_FATAL_FAILURE(Start({{"LD_PRELOAD", REMOVAL_PAUSE_PRELOAD},
+                                   {"MAVELIN_TEST_PAUSE_BESIDE", session.file("out")},
+                                   {"MAVELIN_TEST_PAUSE_NOTE", held}}));
+    const std::string killed = "Mavelin-" + std::to_string(session.pid()) + "-";
+    WriteWholeFile(session.file("out/" + killed + "mine00/notes.txt"), "the user's");
+    fs::create_directories(session.file("out/" + killed + "empty0"));
+    ASSERT_TRUE(main->AddFile(session.file("clip.mkv")));
+    ASSERT_TRUE(main->ChooseFolderDestination(session.file("out"))) << "the screen is in " << Keep("chooser");
+    ASSERT_TRUE(AnswerWithReturn({main->window()}))
+        << "no question about the existing folder; the screen is in " << Keep("question");
+    ASSERT_TRUE(main->Settled());
+    ASSERT_FALSE(PressBurn(session, *main).empty()) << "Burn opened no progress dialog";
+
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(held); }, 300))
+        << "the work folder's removal was not reached; the screen is in " << Keep("removal");
+    kill(session.pid(), SIGKILL);
+    EXPECT_NE(-1, session.WaitForExit(30));
+    EXPECT_TRUE(WaitUntil([&] { return session.NothingLeftRunning(); }, 30));
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    const std::vector<std::string> lookAlikes{killed + "empty0", killed + "mine00"};
+    EXPECT_TRUE(WaitUntil([&] { return NamesStartingWith(session.file("out"), killed) == lookAlikes; }, 30))
+        << "beside the destination: " << Names(Contents(session.file("out")));
+    EXPECT_EQ("the user's", ReadWholeFile(session.file("out/" + killed + "mine00/notes.txt")));
+    const DvdContents dvd = ReadDvd(session.file("out/My DVD"));
+    EXPECT_TRUE(dvd.ok) << dvd.error;
+    EXPECT_EQ(1u, dvd.titles.size());
+    Quit();
+}
 
 // A file beside the image with the name "<image>.part" (a half-finished download, say) is
 // the user's: the image is written under a name of its own and that file stays as it was.

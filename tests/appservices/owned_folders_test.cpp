@@ -1,6 +1,6 @@
 // Folders that belong to one process: made private, told apart from those of processes
-// that are gone (a reused pid included), and removed without following links. The user
-// folders follow the XDG variables.
+// that are gone (a reused pid included), and removed without following links, also by the
+// next start when a removal is killed half-way. The user folders follow the XDG variables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "OwnedFolders.h"
 #include "UserFolders.h"
+#include "killed_at_name_change.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +36,17 @@ std::string FolderOfAnEndedProcess(const std::string& parent, const std::string&
     close(fds[0]);
     waitpid(child, nullptr, 0);
     return n > 0 ? std::string(buffer, n) : "";
+}
+
+// What a DVD folder's work folder holds, with links to the user's files among it.
+void FillLikeADvdFolder(const std::string& folder, const std::string& users) {
+    for (const char* name : {"VIDEO_TS/VIDEO_TS.IFO", "VIDEO_TS/VIDEO_TS.BUP", "VIDEO_TS/VTS_01_0.IFO",
+                             "VIDEO_TS/VTS_01_0.BUP", "VIDEO_TS/VTS_01_1.VOB", "VIDEO_TS/VTS_01_2.VOB",
+                             "VIDEO_TS.earlier/VIDEO_TS.IFO", "VIDEO_TS.earlier/VTS_01_1.VOB", "author.xml"})
+        WriteWholeFile(folder + "/" + name, name);
+    fs::create_directories(folder + "/AUDIO_TS");
+    fs::create_directory_symlink(users, folder + "/dvd");
+    fs::create_symlink(users + "/video.mkv", folder + "/title.mkv");
 }
 
 }  // namespace
@@ -102,6 +114,43 @@ TEST(OwnedFolders, RemovalNeverFollowsALink) {
     EXPECT_FALSE(RemoveOwnedFolder(dir.file("Test-1-abcdef"))) << "a folder of our name without our mark stays";
     EXPECT_TRUE(PathExists(dir.file("user/video.mkv")));
     EXPECT_TRUE(PathExists(dir.file("Test-1-abcdef")));
+}
+
+// A removal killed as a crash or a power cut ends it, at each of its calls in turn: the
+// next start's sweeps take what is left of the folder and its record entry, and never what
+// a link in it names nor a folder of the user's named as that process's folders are (with
+// files, or empty) that was not recorded and holds no mark.
+TEST(OwnedFolders, ARemovalKilledAtAnyMomentIsFinishedByTheNextStart) {
+    TempDir dir;
+    WriteWholeFile(dir.file("user/video.mkv"), "mine");
+    int moments = 0;
+    for (bool finished = false; !finished; ++moments) {
+        ASSERT_LT(moments, 200) << "the removal never ended";
+        const ChildEnd child = RunInChild([&] {
+            const std::string folder = CreateOwnedFolder(dir.path(), "Test");
+            FillLikeADvdFolder(folder, dir.file("user"));
+            KillAtNameChange(moments + 1);
+            RemoveOwnedFolder(folder);
+        });
+        ASSERT_TRUE(child.killed || child.finished) << "before name change " << moments + 1;
+        finished = child.finished;
+        const std::string ours = "Test-" + std::to_string(child.pid) + "-";
+        WriteWholeFile(dir.file(ours + "mine00/notes.txt"), "mine");
+        fs::create_directories(dir.file(ours + "empty0"));
+
+        SweepRecordedFolders();
+        SweepEndedFolders(dir.path(), "Test");
+        EXPECT_EQ((std::vector<std::string>{ours + "empty0", ours + "mine00"}), NamesStartingWith(dir.path(), ours))
+            << "killed before name change " << moments + 1;
+        EXPECT_EQ("mine", ReadWholeFile(dir.file(ours + "mine00/notes.txt")));
+        EXPECT_EQ("mine", ReadWholeFile(dir.file("user/video.mkv")));
+        EXPECT_EQ(std::vector<std::string>{},
+                  NamesStartingWith(UserStateFolder() + "/folders", std::to_string(child.pid) + "-"))
+            << "its record entry outlived the sweep; killed before name change " << moments + 1;
+        fs::remove_all(dir.file(ours + "mine00"));
+        fs::remove_all(dir.file(ours + "empty0"));
+    }
+    EXPECT_GT(moments, 15) << "each entry of the folder was a moment to be killed at";
 }
 
 // Each case sets the variables it names and unsets the others, then restores them.

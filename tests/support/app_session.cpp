@@ -246,19 +246,21 @@ bool AppSession::HasState(const std::string& window, const std::string& atom) co
     return OnDisplay({"xprop", "-id", window, "_NET_WM_STATE"}).output.find(atom) != std::string::npos;
 }
 
-bool AppSession::StartApp() {
+bool AppSession::StartApp(const ChildVariables& extra) {
     m_started = Clock::now();
     const std::string home = homeFolder();
     std::vector<std::string> words = m_runAs;
     words.push_back(exePath());
     // The file chooser's recent files and the toolkit's settings stay in the session.
-    const PreparedProgram app(words, {{"DISPLAY", m_display},
-                                      {"HOME", home},
-                                      {"XDG_CONFIG_HOME", home + "/.config"},
-                                      {"XDG_DATA_HOME", home + "/.local/share"},
-                                      {"XDG_CACHE_HOME", home + "/.cache"},
-                                      {"XDG_STATE_HOME", home + "/.local/state"},
-                                      {"XDG_RUNTIME_DIR", runtimeFolder()}});
+    ChildVariables variables{{"DISPLAY", m_display},
+                             {"HOME", home},
+                             {"XDG_CONFIG_HOME", home + "/.config"},
+                             {"XDG_DATA_HOME", home + "/.local/share"},
+                             {"XDG_CACHE_HOME", home + "/.cache"},
+                             {"XDG_STATE_HOME", home + "/.local/state"},
+                             {"XDG_RUNTIME_DIR", runtimeFolder()}};
+    variables.insert(variables.end(), extra.begin(), extra.end());
+    const PreparedProgram app(words, variables);
     const std::string errors = file("app.stderr");
     m_app = fork();
     if (m_app == 0) {

@@ -76,8 +76,9 @@ public:
     std::vector<int> FrameExtents(const std::string& window) const;
     bool HasState(const std::string& window, const std::string& atom) const;
     // Starts the application (again after it ended: same bundle, same config.ini); the
-    // start time is the moment before the fork. Its home folder is the session's.
-    bool StartApp();
+    // start time is the moment before the fork. Its home folder is the session's; `extra`
+    // variables are added to its environment for this start.
+    bool StartApp(const ChildVariables& extra = {});
     double SecondsSinceStart() const;
     // What the application wrote on its standard error, all its starts together.
     std::string ErrorOutput() const;

@@ -2,6 +2,7 @@
 // A fresh folder under /tmp for one test, removed with everything in it when the
 // object goes away.
 #include <string>
+#include <vector>
 
 class TempDir {
 public:
@@ -22,3 +23,5 @@ private:
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& data);
 bool PathExists(const std::string& path);
+// The names in `folder` that begin with `start`, sorted; links are listed, not followed.
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& start);
