@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "AppPref.h"
+#include "EarlierDvdAside.h"
 #include "OwnedFolders.h"
 #include "UserFolders.h"
 
@@ -27,6 +28,13 @@ void RemoveRecordedPart(const std::string& buildFolder) {
     if (!std::getline(record, part) || part.size() <= 5 || part.compare(part.size() - 5, 5, ".part") != 0) return;
     struct stat st;
     if (lstat(part.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) unlink(part.c_str());
+}
+
+// What a killed run's folder says it left undone outside it: the image it was writing, or
+// the earlier DVD of a folder destination set aside for the new one.
+void TidyUpAfterEndedBuild(const std::string& folder) {
+    RemoveRecordedPart(folder);
+    PutEarlierDvdBack(folder);
 }
 
 // The process's file-creation mask as the kernel reports it; a change of the mask to read
@@ -120,10 +128,10 @@ std::string CDVDCopyConfig::MakeImagePart(const std::string& image) const {
 int CDVDCopyConfig::SweepEndedBuilds() {
     // The record finds them wherever they were made, also in a temporary folder the user
     // has left since; the temporary folder's own look also takes those made before records.
-    const int recorded = SweepRecordedFolders(RemoveRecordedPart);
+    const int recorded = SweepRecordedFolders(TidyUpAfterEndedBuild);
     const std::string temp = GetTempDirectory();
     if (temp.empty()) return recorded;
-    return recorded + SweepEndedFolders(temp, BUILD_FOLDER_PREFIX, RemoveRecordedPart);
+    return recorded + SweepEndedFolders(temp, BUILD_FOLDER_PREFIX, TidyUpAfterEndedBuild);
 }
 
 void CDVDCopyConfig::SetTempDirectory(const char* path) {

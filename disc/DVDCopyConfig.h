@@ -53,9 +53,10 @@ public:
     // cannot be made. Any thread.
     std::string MakeImagePart(const std::string& image) const;
     // At start: removes the build folders whose process has ended, each with the ".part"
-    // image it recorded: those in the temporary folder and every folder the user's record
-    // of made folders names (OwnedFolders.h), wherever it lies. Returns the number of
-    // folders removed.
+    // image it recorded, after putting back a folder destination's earlier DVD one holds
+    // set aside (EarlierDvdAside.h): those in the temporary folder and every folder the
+    // user's record of made folders names (OwnedFolders.h), wherever it lies. Returns the
+    // number of folders removed.
     int SweepEndedBuilds();
 
     // This build's folders, each with a trailing "/"; empty outside a build.

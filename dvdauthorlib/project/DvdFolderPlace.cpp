@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "EarlierDvdAside.h"
 #include "FileFacts.h"
 
 namespace {
@@ -18,15 +19,17 @@ bool Exists(const std::string& path) {
 
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-// The new folder takes the earlier one's name; the earlier one ends in the work folder
-// (under the fresh one's name, or as `aside` after two renames).
-bool Exchange(const std::string& fresh, const std::string& earlier, const std::string& aside) {
+// The new VIDEO_TS takes the earlier one's name; the earlier one ends in the work folder
+// (under the new one's name, or set aside after two renames, which a start after a kill
+// between them undoes: EarlierDvdAside.h).
+bool Exchange(const std::string& built, const std::string& destination) {
+    const std::string fresh = built + "/VIDEO_TS", earlier = destination + "/VIDEO_TS";
     if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, earlier.c_str(), RENAME_EXCHANGE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-    if (rename(earlier.c_str(), aside.c_str()) != 0) return false;
+    if (!SetEarlierDvdAside(built, destination)) return false;
     if (rename(fresh.c_str(), earlier.c_str()) == 0) return true;
     const int error = errno;
-    rename(aside.c_str(), earlier.c_str());
+    PutEarlierDvdBack(built);
     errno = error;
     return false;
 }
@@ -39,7 +42,7 @@ bool PutDvdFolderInPlace(const std::string& built, const std::string& destinatio
         return false;
     }
     const std::string freshVideo = built + "/VIDEO_TS", video = destination + "/VIDEO_TS";
-    const bool placed = Exists(video) ? Exchange(freshVideo, video, built + "/VIDEO_TS.earlier")
+    const bool placed = Exists(video) ? Exchange(built, destination)
                                       : rename(freshVideo.c_str(), video.c_str()) == 0;
     if (!placed) {
         *why = Reason("cannot move the new VIDEO_TS into " + destination);

@@ -7,7 +7,8 @@
 // (0777, less the umask) when it is missing. An earlier VIDEO_TS there is exchanged with
 // the new one in one step, so no moment leaves the destination without a whole DVD; it
 // ends in `built`, which the caller removes. A file system that cannot exchange gets two
-// renames, the earlier VIDEO_TS put back when the second fails. An AUDIO_TS is moved
+// renames, the earlier VIDEO_TS put back when the second fails, or by the next start when
+// the process is killed between them (EarlierDvdAside.h). An AUDIO_TS is moved
 // only into a destination that has none (it is empty; a DVD plays without it).
 //
 // False with the reason (the system's words) in *why when the new VIDEO_TS is not in

@@ -1,11 +1,12 @@
 // The temporary folder setting and the folder each build works in: refused settings make
 // nothing, a build makes its own folder (and the temporary folder when missing) and removes
 // only that, the user's files in the temporary folder are never touched, and a start
-// removes what killed runs left.
+// removes what killed runs left, whatever moment of a folder job's end they were killed at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #include <csignal>
@@ -15,7 +16,9 @@
 
 #include "AppPref.h"
 #include "DVDCopyConfig.h"
+#include "DvdFolderPlace.h"
 #include "OwnedFolders.h"
+#include "killed_at_name_change.h"
 #include "test_bundle.h"
 
 namespace fs = std::filesystem;
@@ -267,5 +270,89 @@ TEST_F(TempFolderSetting, AKilledRunsWorkFolderBesideTheDestinationGoesAtTheNext
     m_config.EndBuild();
     EXPECT_FALSE(PathExists(live)) << "a build's end takes its work folder with it";
 }
+
+// A DVD folder as dvdauthor leaves it, each file holding `which` and its name.
+void WriteDvd(const std::string& folder, const std::string& which) {
+    for (const char* name : {"VIDEO_TS/VIDEO_TS.IFO", "VIDEO_TS/VIDEO_TS.BUP", "VIDEO_TS/VTS_01_0.IFO",
+                             "VIDEO_TS/VTS_01_1.VOB"})
+        WriteWholeFile(folder + "/" + name, which + " " + name);
+    fs::create_directories(folder + "/AUDIO_TS");
+}
+
+// Everything under `folder`: each file's bytes, each folder as "(folder)".
+std::map<std::string, std::string> Contents(const std::string& folder) {
+    std::map<std::string, std::string> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        found[it->path().lexically_relative(folder).string()] =
+            it->is_directory() ? std::string("(folder)") : ReadWholeFile(it->path().string());
+    return found;
+}
+
+struct FolderJobEnd {
+    const char* name;
+    NameExchange exchange;  // Refused: the earlier VIDEO_TS goes aside in two renames
+};
+
+std::ostream& operator<<(std::ostream& out, const FolderJobEnd& c) { return out << c.name; }
+
+class KilledFolderJob : public TempFolderSetting, public testing::WithParamInterface<FolderJobEnd> {};
+
+// A folder job's end (the new VIDEO_TS put in place, the work folder beside the destination
+// removed, then the build folder) killed as a crash or a power cut ends it, at each of its
+// name changes in turn: after the next start the destination holds a whole DVD, the
+// earlier or the new one, nothing of the run's is left beside it or in the temporary
+// folder, and the user's folders named as the run's folders are stay.
+TEST_P(KilledFolderJob, TheNextStartLeavesAWholeDvdAndNothingOfTheRun) {
+    const std::string temp = m_bundle.root() + "/tmp", out = m_bundle.root() + "/out";
+    const std::string destination = out + "/My DVD";
+    fs::create_directories(temp);
+    Set(temp);
+    WriteDvd(m_bundle.root() + "/earlier", "earlier");
+    WriteDvd(m_bundle.root() + "/new", "new");
+    const auto earlier = Contents(m_bundle.root() + "/earlier"), fresh = Contents(m_bundle.root() + "/new");
+    int moments = 0;
+    for (bool finished = false; !finished; ++moments) {
+        ASSERT_LT(moments, 200) << "the job's end never ended";
+        fs::remove_all(destination);
+        WriteDvd(destination, "earlier");
+        const ChildEnd child = RunInChild([&] {
+            CDVDCopyConfig run;
+            const std::string work = run.BeginBuild() == 0 ? run.BeginFolderOutput(destination) : "";
+            if (work.empty()) _exit(1);
+            WriteWholeFile(run.GetVidconvertDirectory() + "title0_01_00.vob.m2v", "video");
+            WriteWholeFile(run.GetVidconvertDirectory() + "author.xml", "script");
+            WriteDvd(work, "new");
+            KillAtNameChange(moments + 1, GetParam().exchange);
+            std::string why;
+            if (!PutDvdFolderInPlace(work, destination, &why)) _exit(2);
+            RemoveOwnedFolder(work);
+            run.EndBuild();
+        });
+        ASSERT_TRUE(child.killed || child.finished) << "before name change " << moments + 1;
+        finished = child.finished;
+        const std::string ours = "Mavelin-" + std::to_string(child.pid) + "-";
+        WriteWholeFile(out + "/" + ours + "mine00/notes.txt", "mine");
+        fs::create_directories(out + "/" + ours + "empty0");
+
+        CDVDCopyConfig next;
+        next.SweepEndedBuilds();
+        const auto now = Contents(destination);
+        EXPECT_TRUE(now == earlier || now == fresh)
+            << "killed before name change " << moments + 1 << ", the destination holds " << now.size() << " entries";
+        EXPECT_EQ((std::vector<std::string>{ours + "empty0", ours + "mine00"}), NamesStartingWith(out, ours))
+            << "killed before name change " << moments + 1;
+        EXPECT_EQ(std::vector<std::string>{}, NamesStartingWith(temp, ours)) << "killed before name change " << moments + 1;
+        EXPECT_EQ("mine", ReadWholeFile(out + "/" + ours + "mine00/notes.txt"));
+        fs::remove_all(out + "/" + ours + "mine00");
+        fs::remove_all(out + "/" + ours + "empty0");
+    }
+    EXPECT_GT(moments, 15) << "each entry of the two folders was a moment to be killed at";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, KilledFolderJob,
+                         testing::Values(FolderJobEnd{"ExchangeInOneStep", NameExchange::Supported},
+                                         FolderJobEnd{"TwoRenames", NameExchange::Refused}),
+                         [](const testing::TestParamInfo<FolderJobEnd>& info) { return std::string(info.param.name); });
 
 }  // namespace
