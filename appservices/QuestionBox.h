@@ -11,8 +11,9 @@ class wxWindow;
 
 class CQuestionBox {
 public:
-    // Shows `message` modally over `parent`: wxID_YES when the user says Yes, wxID_CANCEL
-    // when the question was taken back, another id for any other way out.
+    // Shows `message` modally over `parent`: wxID_YES when the user says Yes, wxID_NO for
+    // No and Escape, wxID_CANCEL when the question was taken back, another id for any other
+    // way out.
     int Ask(wxWindow* parent, const wxString& message);
     // Closes the open question, whose Ask then returns wxID_CANCEL; nothing when none is
     // open. Safe from a handler that runs inside the question's own modal loop.

@@ -38,9 +38,11 @@ public:
 
     std::vector<wxString> classes;
     std::vector<wxString> texts;
+    wxDialog* entered = nullptr;  // the dialog last answered, for an action to act on
 
 protected:
     int Enter(wxDialog* dialog) override {
+        entered = dialog;
         classes.push_back(dialog->GetClassInfo()->GetClassName());
         auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         texts.push_back(box ? box->GetMessage() : wxString());

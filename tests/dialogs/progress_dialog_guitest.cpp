@@ -275,6 +275,36 @@ TEST_F(ProgressDialogTest, ExitAsksOnlyWhileAJobRuns) {
     EXPECT_FALSE(dialog->IsShown());
 }
 
+// Escape is the user's "leave it": on the stop question it answers No, the question goes
+// and the job goes on. The key reaches the question as the toolkit hands a key press to
+// a window, through the char hook of the control that has the focus.
+TEST_F(ProgressDialogTest, EscapeOnTheStopQuestionKeepsTheJobRunning) {
+    Open(kFolder);
+    dialog->Show();
+    bool leftOpen = false;
+    const auto pressEscape = [this, &leftOpen] {
+        wxDialog* question = modal.entered;
+        question->CallAfter([question, &leftOpen] {
+            wxWindow* focus = wxWindow::FindFocus();
+            wxWindow* target = focus && wxGetTopLevelParent(focus) == question ? focus : question;
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(target);
+            target->HandleWindowEvent(escape);
+            // Ignored, it would wait for the user: the test answers it instead.
+            leftOpen = question->IsModal();
+            if (leftOpen) question->EndModal(wxID_ABORT);
+        });
+    };
+    // The drawn message box enters the modal hook twice; both let it show for real.
+    modal.Script({{wxID_NONE, pressEscape}, {wxID_NONE, nullptr}});
+    EXPECT_FALSE(dialog->ForceClose());
+    EXPECT_FALSE(leftOpen) << "Escape left the stop question open";
+    ASSERT_FALSE(modal.texts.empty());
+    EXPECT_EQ(Text(30147), modal.texts[0]);
+    EXPECT_TRUE(dialog->IsRunning());
+}
+
 TEST_F(ProgressDialogTest, ForceCloseStopsARunningJobOnYes) {
     Open(kDrive);
     modal.Script({{wxID_YES, nullptr}});
