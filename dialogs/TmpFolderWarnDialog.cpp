@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/stattext.h>
 
 #include "Language.h"
@@ -10,7 +11,9 @@
 #include "TextWrap.h"
 
 namespace {
-constexpr unsigned long NO_SPACE_TEXT = 30130;  // "%d" the MB the job needs
+constexpr unsigned long NO_SPACE_TEXT = 30130;            // "%d" the MB the job needs
+constexpr unsigned long NO_SPACE_IN_FOLDERS_TEXT = 30321;  // "%s" the lines of the folders lacking room
+constexpr unsigned long FOLDER_LACKS_SPACE_TEXT = 30322;   // "%s" a folder, "%d" the MB needed there
 }
 
 wxIMPLEMENT_CLASS(CTmpFolderWarnDialog, wxDialog);
@@ -21,8 +24,9 @@ wxBEGIN_EVENT_TABLE(CTmpFolderWarnDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 CTmpFolderWarnDialog::CTmpFolderWarnDialog(wxWindow* parent, wxWindowID id, const wxString& title,
-                                           const wxPoint& pos, const wxSize& size, long style, int needed)
-    : m_needed(needed) {
+                                           const wxPoint& pos, const wxSize& size, long style, int needed,
+                                           const std::vector<wxString>& lacking)
+    : m_needed(needed), m_lacking(lacking) {
     Create(parent, id, title, pos, size, style);
 }
 
@@ -34,8 +38,16 @@ bool CTmpFolderWarnDialog::Create(wxWindow* parent, wxWindowID id, const wxStrin
 }
 
 wxString CTmpFolderWarnDialog::WarningText() const {
-    // The language text fills only its number slot, so a damaged file cannot break us.
-    return LangFormat(MessageBoxText(LangText(NO_SPACE_TEXT)), static_cast<long>(m_needed));
+    // The language texts fill only their own slots, so a damaged file cannot break us; the
+    // line rule applies to the texts alone, never to a folder's name.
+    if (m_lacking.empty()) return LangFormat(MessageBoxText(LangText(NO_SPACE_TEXT)), static_cast<long>(m_needed));
+    const wxString needed = wxString::Format("%d", m_needed);
+    wxString folders;
+    for (const wxString& folder : m_lacking) {
+        if (!folders.empty()) folders += "\n\n";
+        folders += LangFormatList(MessageBoxText(LangText(FOLDER_LACKS_SPACE_TEXT)), {folder, needed});
+    }
+    return LangFormat(MessageBoxText(LangText(NO_SPACE_IN_FOLDERS_TEXT)), folders);
 }
 
 void CTmpFolderWarnDialog::Init_Contorl() {
@@ -43,8 +55,12 @@ void CTmpFolderWarnDialog::Init_Contorl() {
     // The warning breaks its lines within its width, and the buttons sit below however
     // many lines it takes.
     m_warning->SetLabelText(WrapText(WarningText(), 350, m_warning));
-    const wxSize text = m_warning->GetBestSize();
-    m_warning->SetSize(350, std::max(text.y, 20));
+    // Its lines as drawn in its font may stand taller than the toolkit's best size (lines
+    // of Chinese or Japanese beside empty ones): the label takes the taller.
+    wxClientDC dc(m_warning);
+    dc.SetFont(m_warning->GetFont());
+    const int height = std::max(m_warning->GetBestSize().y, dc.GetMultiLineTextExtent(m_warning->GetLabel()).y);
+    m_warning->SetSize(350, std::max(height, 20));
     const int buttonsY = std::max(140, 20 + m_warning->GetSize().y + 10);
     m_retry = new wxButton(this, ID_RETRY, LangText(DIALOG_RETRY_TEXT), wxPoint(50, buttonsY), wxSize(100, 20), wxBU_EXACTFIT);
     m_cancel = new wxButton(this, ID_CANCEL, LangText(DIALOG_CANCEL_TEXT), wxPoint(250, buttonsY), wxSize(100, 20), wxBU_EXACTFIT);

@@ -1,9 +1,11 @@
 #pragma once
-// The warning that the disk holding the temporary or destination folder has too little
-// free space for the job, with the space needed. Main thread.
+// The warning that the disks holding the temporary or destination folder have too little
+// free space for the job, naming each such folder with the space needed there. Main thread.
 //
 // ShowModal gives 1 for Retry (the caller measures again), -1 for Cancel and wxID_CANCEL
 // for the close box; the caller gives the job up on everything but 1.
+#include <vector>
+
 #include <wx/dialog.h>
 
 class wxButton;
@@ -14,10 +16,11 @@ public:
     enum { ID_RETRY = 20054, ID_CANCEL = 20055 };
     enum { RESULT_RETRY = 1, RESULT_CANCEL = -1 };
 
-    // `needed` is the space the job needs, in thousandths of a GiB (the unit the main
-    // window shows as "MB").
+    // `needed` is the space the job needs on a folder's disk, in thousandths of a GiB (the
+    // unit the main window shows as "MB"); `lacking` names the folders whose disks lack it.
+    // Without folders the warning gives the amount alone.
     CTmpFolderWarnDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                         const wxSize& size, long style, int needed);
+                         const wxSize& size, long style, int needed, const std::vector<wxString>& lacking = {});
     bool Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
                 long style);
 
@@ -32,6 +35,7 @@ private:
     wxButton* m_retry = nullptr;
     wxButton* m_cancel = nullptr;
     int m_needed;
+    std::vector<wxString> m_lacking;
 
     wxDECLARE_CLASS(CTmpFolderWarnDialog);
     wxDECLARE_EVENT_TABLE();

@@ -291,8 +291,9 @@ private:
     // nothing the worker can take (no such drive listed, a path too long). With `tell`
     // the user is told why.
     bool PassDestination(bool tell = false);
-    // Asks until the volume of `folder` has room for twice the job; false when given up.
-    bool HasRoomFor(const std::string& folder);
+    // Asks until the volume of each of `folders` has room for twice the job; false when
+    // given up. One warning names every folder that lacks room.
+    bool HasRoomFor(const std::vector<std::string>& folders);
     // Puts the listed titles into the project; false (after a message) when one is gone.
     bool AddRowsToProject();
     // False, after telling the user, when the job would write over a file it reads: a

@@ -45,19 +45,25 @@ IForceClose* CMainDialog::ProgressCloser() { return m_progressDialog; }
 
 void CMainDialog::OnMenuBurn(wxCommandEvent& event) { OnBurn(event); }
 
-bool CMainDialog::HasRoomFor(const std::string& folder) {
+bool CMainDialog::HasRoomFor(const std::vector<std::string>& folders) {
     const double needed = 2.0 * m_totalSize * kBytesPerGB / 1000.0;
     for (;;) {
-        uint64_t free = 0;
-        if (MeasureFreeSpace(folder.c_str(), &free) != 0) {
-            // Nothing known is not room enough: the user decides whether to look again.
-            const wxString text = LangFormat(LangText(MainText::SPACE_UNKNOWN), wxString::FromUTF8(folder.c_str()));
-            if (varn_ShowMessageBox(this, text, wxEmptyString, wxYES_NO) != wxID_YES) return false;
-            continue;
+        // The folders may lie on different disks: all are measured before the warning, so
+        // that it names each disk to free before Retry.
+        std::vector<wxString> lacking;
+        for (const std::string& folder : folders) {
+            uint64_t free = 0;
+            while (MeasureFreeSpace(folder.c_str(), &free) != 0) {
+                // Nothing known is not room enough: the user decides whether to look again.
+                const wxString text =
+                    LangFormat(LangText(MainText::SPACE_UNKNOWN), wxString::FromUTF8(folder.c_str()));
+                if (varn_ShowMessageBox(this, text, wxEmptyString, wxYES_NO) != wxID_YES) return false;
+            }
+            if (needed > static_cast<double>(free)) lacking.push_back(wxString::FromUTF8(folder.c_str()));
         }
-        if (needed <= static_cast<double>(free)) return true;
-        CTmpFolderWarnDialog warning(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                     wxDEFAULT_DIALOG_STYLE, static_cast<int>(2.0 * m_totalSize));
+        if (lacking.empty()) return true;
+        CTmpFolderWarnDialog warning(this, wxID_ANY, PRODUCT_TITLE, wxDefaultPosition, wxDefaultSize,
+                                     wxDEFAULT_DIALOG_STYLE, static_cast<int>(2.0 * m_totalSize), lacking);
         if (warning.ShowModal() != CTmpFolderWarnDialog::RESULT_RETRY) return false;
     }
 }
@@ -94,18 +100,20 @@ void CMainDialog::OnBurn(wxCommandEvent&) {
     m_discWorker->SetSingleLayer(m_singleLayer);
 
     std::string folderDestination;
+    std::vector<std::string> roomFolders;
     if (m_destinationMode == DST_DRIVE) {
         if (!m_discWorker->RefreshDVDDstAsyn(false, true) && !m_discWorker->CreateWaitDialog(false)) return;
     } else {
-        if (!HasRoomFor(Utf8(destination.BeforeLast('/')))) return;
-        // The folder chosen earlier may be gone: it is made again, as the choice made it.
-        if (m_discWorker->DestinationType() == DEST_FOLDER) {
-            const std::string folder = m_discWorker->Destination();
-            if (!IsFolder(folder) && mkdir(folder.c_str(), 0777) == 0) m_madeDestination = folder;
-            if (!IsFolder(folder)) return Tell(this, MainText::FOLDER_NOT_MADE);
-        }
+        roomFolders.push_back(Utf8(destination.BeforeLast('/')));
     }
-    if (!HasRoomFor(dvdFolder.substr(0, dvdFolder.size() - 1))) return;
+    roomFolders.push_back(dvdFolder.substr(0, dvdFolder.size() - 1));
+    if (!HasRoomFor(roomFolders)) return;
+    // The folder chosen earlier may be gone: it is made again, as the choice made it.
+    if (m_destinationMode != DST_DRIVE && m_discWorker->DestinationType() == DEST_FOLDER) {
+        const std::string folder = m_discWorker->Destination();
+        if (!IsFolder(folder) && mkdir(folder.c_str(), 0777) == 0) m_madeDestination = folder;
+        if (!IsFolder(folder)) return Tell(this, MainText::FOLDER_NOT_MADE);
+    }
     // The questions on the way ran event loops; the job takes the list's choice as it is now.
     if (!PassDestination(true)) return;
     if (m_discWorker->DestinationType() == DEST_FOLDER) {

@@ -26,6 +26,7 @@
 #include "ListDataTile.h"
 #include "MessageBox.h"
 #include "ProgressDialog.h"
+#include "TmpFolderWarnDialog.h"
 #include "fixture_environment.h"
 #include "VarnListCtrl.h"
 #include "WaitDlg.h"
@@ -80,7 +81,8 @@ private:
     }
 };
 
-// Records every modal dialog (class and message) and answers message boxes from a
+// Records every modal dialog (class, title and message; a space warning's text is its
+// message) and answers message boxes from a
 // script (No once it has run out); the wait-for-disc dialog is given up at once (and
 // counted), a failure's message list is closed; other dialogs are shown and run as they
 // are.
@@ -89,7 +91,7 @@ public:
     BoxAnswers() { Register(); }
     ~BoxAnswers() override { Unregister(); }
     std::deque<int> script;
-    std::vector<wxString> classes, texts;
+    std::vector<wxString> classes, titles, texts;
     int discWaits = 0;
 
 protected:
@@ -99,8 +101,10 @@ protected:
             return -1;
         }
         classes.push_back(dialog->GetClassInfo()->GetClassName());
+        titles.push_back(dialog->GetTitle());
         auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
-        texts.push_back(box ? box->GetMessage() : wxString());
+        auto* warning = dynamic_cast<CTmpFolderWarnDialog*>(dialog);
+        texts.push_back(box ? box->GetMessage() : warning ? warning->WarningText() : wxString());
         // A failure's message list is read (the watcher reads its window) and closed.
         if (classes.back() == "CLogDialog") return wxID_CANCEL;
         if (!box && classes.back() != "CTmpFolderWarnDialog") return wxID_NONE;  // shown for real
@@ -194,6 +198,20 @@ protected:
         TitleFile* title = dvdSimpleProject::OpenTitle(path.c_str());
         ASSERT_NE(nullptr, title);
         MainDialogDriver(window).ListTitle(title, wxString::FromUTF8(path), label, VIDEO_QUALITY_HIGH);
+    }
+
+    // A window with one short title, the folder `out` (made now) chosen as the destination
+    // and the titles counted as `size` thousandths of a GiB.
+    BurnWindow* OpenForFolderJob(const std::string& out, int size) {
+        BurnWindow* window = OpenWindow();
+        ClipSpec spec;
+        spec.seconds = 1;
+        AddTitle(window, "a.mkv", spec);
+        std::filesystem::create_directories(out);
+        window->folderAnswers = {wxString::FromUTF8(out)};
+        Choose(window, MainDialogDriver(window).FolderEntry());
+        MainDialogDriver(window).SetTitlesSize(size);
+        return window;
     }
 
     // Picks entry `index` of the destination list as a user does: wx 3.2 sends the text

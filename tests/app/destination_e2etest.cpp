@@ -5,6 +5,7 @@
 
 #include <wx/datetime.h>
 
+#include "AppInfo.h"
 #include "BurnToolDialog.h"
 #include "DiscDestination.h"
 #include "TmpFolderWarnDialog.h"
@@ -131,16 +132,9 @@ TEST_F(BurnWindowTest, ImageAndFolderNames) {
 }
 
 TEST_F(BurnWindowTest, BurnWantsRoomForTwiceTheJobInBothFolders) {
-    BurnWindow* window = OpenWindow();
-    const MainDialogDriver ui(window);
-    ClipSpec spec;
-    spec.seconds = 1;
-    AddTitle(window, "a.mkv", spec);
     const std::string out = work.file("out");
-    std::filesystem::create_directories(out);
-    window->folderAnswers = {wxString::FromUTF8(out)};
-    Choose(window, FolderEntry(window));
-    ui.SetTitlesSize(4000);  // needs 8,589,934,592 free bytes
+    BurnWindow* window = OpenForFolderJob(out, 4000);  // needs 8,589,934,592 free bytes
+    const MainDialogDriver ui(window);
     const int64_t enough = 8589934592;
     const std::string temp = BurnWindow::BUILD_DVD_FOLDER;
 
@@ -167,6 +161,37 @@ TEST_F(BurnWindowTest, BurnWantsRoomForTwiceTheJobInBothFolders) {
             EXPECT_TRUE(boxes.texts[0].Contains(
                 wxString::FromUTF8(c.destination < 0 ? out : window->measuredBuildDvdFolder)));
         }
+        EXPECT_EQ(nullptr, ui.ProgressDialog());
+    }
+}
+
+// The destination and the build's DVD folder may lie on different disks: the one warning
+// names each folder whose disk lacks room and what is needed there, so that the user
+// frees the right disks before Retry, and is titled as the program's other messages.
+TEST_F(BurnWindowTest, TheSpaceWarningNamesEachFolderThatLacksRoom) {
+    const std::string out = work.file("out");
+    BurnWindow* window = OpenForFolderJob(out, 4000);  // 8000 "MB" needed in each folder
+    const MainDialogDriver ui(window);
+    const int64_t enough = 8589934592;
+
+    struct Case {
+        int64_t destination, dvd;  // free bytes
+    } cases[] = {{enough - 1, enough}, {enough, enough - 1}, {enough - 1, enough - 1}};
+    for (const Case& c : cases) {
+        window->freeBytes = {{out, c.destination}, {BurnWindow::BUILD_DVD_FOLDER, c.dvd}};
+        boxes.classes.clear();
+        boxes.titles.clear();
+        boxes.texts.clear();
+        boxes.script = {CTmpFolderWarnDialog::RESULT_CANCEL};
+        PressBurn(window);
+        SCOPED_TRACE(testing::Message() << "free: destination " << c.destination << ", DVD folder " << c.dvd);
+        ASSERT_EQ(std::vector<wxString>{"CTmpFolderWarnDialog"}, boxes.classes) << "one warning";
+        const wxString& text = boxes.texts[0];
+        const wxString dvdFolder = wxString::FromUTF8(window->measuredBuildDvdFolder);
+        EXPECT_EQ(c.destination < enough, text.Contains(wxString::FromUTF8(out))) << text;
+        EXPECT_EQ(c.dvd < enough, !dvdFolder.empty() && text.Contains(dvdFolder)) << text;
+        EXPECT_TRUE(text.Contains("8000")) << text;
+        EXPECT_EQ(wxString(PRODUCT_TITLE), boxes.titles[0]);
         EXPECT_EQ(nullptr, ui.ProgressDialog());
     }
 }

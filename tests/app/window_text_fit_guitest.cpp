@@ -281,6 +281,12 @@ TEST_P(TextFit, EveryTextOfEveryWindowFitsItsControl) {
         CTmpFolderWarnDialog warning(main, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                      wxDEFAULT_DIALOG_STYLE, 94000);
         check.Shown(&warning, "temporary-space warning");
+        // The longest warning: both folders lack room, each with a long name.
+        CTmpFolderWarnDialog both(main, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                  wxDEFAULT_DIALOG_STYLE, 94000,
+                                  {"/home/someone/Videos/Holidays-2026/Summer_at_the_lake_part_two",
+                                   "/home/someone/.cache/Mavelin/build-12345-AbCdEf/dvd"});
+        check.Shown(&both, "temporary-space warning naming two folders");
     }
 }
 

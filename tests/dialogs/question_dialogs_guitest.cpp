@@ -101,3 +101,24 @@ TEST_F(QuestionDialogs, TheWarningFillsOnlyItsNumber) {
         EXPECT_EQ("Retry", retry->GetLabel());
     }
 }
+
+// Each folder that lacks room gets its line with the amount, its name as it is: a name is
+// never read as a format or a line break.
+TEST_F(QuestionDialogs, TheWarningNamesEachFolderAsItIs) {
+    bundle.writeLanguage("English", "CODEPAGE=65001\n#7671# \"Too little room:/n%s/nRetry?\"\n"
+                                    "#7672# \"%s: %d MB\"\n");
+    g_language->SetLanguage("English");
+    struct Case {
+        std::vector<wxString> folders;
+        const char* shown;
+    } cases[] = {
+        {{"/media/usb"}, "Too little room:\n/media/usb: 9400 MB\nRetry?"},
+        {{"/media/usb", "/tmp/build/dvd"}, "Too little room:\n/media/usb: 9400 MB\n\n/tmp/build/dvd: 9400 MB\nRetry?"},
+        {{"/media/100%d\\nsure %s"}, "Too little room:\n/media/100%d\\nsure %s: 9400 MB\nRetry?"},
+    };
+    for (const Case& c : cases) {
+        CTmpFolderWarnDialog dialog(nullptr, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                    wxDEFAULT_DIALOG_STYLE, 9400, c.folders);
+        EXPECT_EQ(wxString::FromUTF8(c.shown), dialog.WarningText());
+    }
+}
