@@ -149,6 +149,14 @@ private:
     // only a modal run of its own lets its close box and Escape work). A child window.
     CLogDialog* OpenMessageList(const wxArrayString& lines, int labelText);
     void ShowFinished();
+    // The failed state with `text` on the message line; false when the line could not
+    // hold all of it.
+    bool ShowFailed(const wxString& text);
+    // `text` on the message line, as much of it as the line shows whole; false when part
+    // of it was left out (the caller lists it whole then).
+    bool ShowMessage(const wxString& text);
+    // A text's lines, for a message list.
+    static wxArrayString Lines(const wxString& text);
     // Why the image file could not be written, as far as the dialog can tell.
     wxString ImageWriteFailure() const;
     void CloseDialog();

@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/stattext.h>
+#include <wx/tokenzr.h>
 
 #include "CusterEvent.h"
 #include "DVDCopyWorker.h"
@@ -148,10 +149,14 @@ void CProgressDialog::ShowFinished() {
     m_finished = true;
     m_failed = false;
     if (m_destinationType == DEST_DRIVE) m_nextDisc->Enable(true);
-    m_message->SetLabel(LangText(DVD_READY_TEXT));
     // The DVD is whole, but what the build found amiss (a title cut short) is worth a look
-    // before it is used; the message line has no room for it.
-    if (!m_warnings.empty() && !m_warningList) m_warningList = OpenMessageList(m_warnings, WARNING_LIST_TEXT);
+    // before it is used; the message line has no room for it, nor for a ready text longer
+    // than its lines.
+    wxArrayString listed;
+    if (!ShowMessage(LangText(DVD_READY_TEXT))) listed = Lines(LangText(DVD_READY_TEXT));
+    for (const wxString& warning : m_warnings) listed.push_back(warning);
+    if (!listed.empty() && !m_warningList)
+        m_warningList = OpenMessageList(listed, m_warnings.empty() ? DONE_TEXT : WARNING_LIST_TEXT);
     Refresh();
     m_running = false;
     m_timer->Stop();
@@ -188,8 +193,12 @@ void CProgressDialog::OnFail(const wxArrayString& reasons) {
     wxString message = LangText(JOB_FAILED_TEXT);
     for (size_t i = 0; i < reasons.size() && i < 2; ++i) message += "\n" + wxString(reasons[i]).Strip(wxString::both);
     m_message->SetToolTip(message);
-    OnFail(reasons.empty() ? wxString() : message);
-    if (!reasons.empty() && !m_failureList) m_failureList = OpenMessageList(reasons, FAILURE_LIST_TEXT);
+    if (reasons.empty()) {
+        OnFail();
+        return;
+    }
+    ShowFailed(message);
+    if (!m_failureList) m_failureList = OpenMessageList(reasons, FAILURE_LIST_TEXT);
 }
 
 CLogDialog* CProgressDialog::OpenMessageList(const wxArrayString& lines, int labelText) {
@@ -213,10 +222,14 @@ CLogDialog* CProgressDialog::OpenMessageList(const wxArrayString& lines, int lab
 }
 
 void CProgressDialog::OnFail(const wxString& reason) {
-    // The reason, when known, says more than the bare failure; it may take more lines
-    // (Chinese and Japanese ones too, which have no blanks to break at).
-    m_message->SetLabel(
-        WrapText(reason.empty() ? LangText(JOB_FAILED_TEXT) : reason, m_message->GetSize().x, m_message));
+    const wxString text = reason.empty() ? LangText(JOB_FAILED_TEXT) : reason;
+    // A reason longer than the message line holds (a long folder's name, a German
+    // sentence) is read whole in a message list, as a build's causes are.
+    if (!ShowFailed(text) && !m_failureList) m_failureList = OpenMessageList(Lines(text), FAILURE_LIST_TEXT);
+}
+
+bool CProgressDialog::ShowFailed(const wxString& text) {
+    const bool whole = ShowMessage(text);
     m_running = false;
     m_timer->Stop();
     EndStopQuestion();
@@ -225,4 +238,18 @@ void CProgressDialog::OnFail(const wxString& reason) {
     m_nextDisc->Enable(false);
     m_exit->SetLabel(LangText(CLOSE_FAILED_TEXT));
     Refresh();
+    return whole;
+}
+
+bool CProgressDialog::ShowMessage(const wxString& text) {
+    // The skin gives the message line a fixed size: wrapped to its width (Chinese and
+    // Japanese too, which have no blanks to break at), and no more lines than it shows
+    // whole, since a further line would show only the tops of its letters.
+    bool whole = true;
+    m_message->SetLabel(WrapToFit(text, m_message, &whole));
+    return whole;
+}
+
+wxArrayString CProgressDialog::Lines(const wxString& text) {
+    return wxStringTokenize(text, "\n", wxTOKEN_RET_EMPTY_ALL);
 }

@@ -21,6 +21,7 @@
 #include "dvd_authoring.h"
 #include "dvd_checker.h"
 #include "dvd_remote.h"
+#include "noise_bytes.h"
 #include "process_table.h"
 #include "small_tmpfs.h"
 
@@ -57,6 +58,13 @@ struct BurnCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const BurnCase& c) { return out << c.name; }
+
+// A wrapped text compared with the text it came from: without blanks and line breaks.
+wxString Bare(wxString text) {
+    text.Replace("\n", "");
+    text.Replace(" ", "");
+    return text;
+}
 
 }  // namespace
 
@@ -279,12 +287,14 @@ TEST_F(BurnWindowTest, AFailedJobNamesItsCauseInTheFailedStateAndTheMessageList)
     PressBurn(window);
     EXPECT_TRUE(watcher.failed);
     const wxString what = LangFormat(LangText(30316), wxString::FromUTF8(work.file("back.png")));
-    // The message line wraps its text to its width: lines end where blanks were.
+    // The message line names the failure and what failed, as far as its lines show whole
+    // (wrapped to its width: lines end where blanks were); the list names all of it.
+    EXPECT_TRUE(watcher.messageWhole) << "the message line cuts its text: " << watcher.message;
     wxString shown = watcher.message;
-    shown.Replace("\n", " ");
+    shown.Replace(wxString::FromUTF8("…"), "");
     EXPECT_TRUE(shown.StartsWith(LangText(30122))) << shown;
-    EXPECT_TRUE(shown.Contains(what)) << shown;
-    EXPECT_TRUE(shown.Contains("cannot be read")) << "the reason itself";
+    const wxString named = Bare(LangText(30122) + what);
+    EXPECT_TRUE(named.StartsWith(Bare(shown)) || Bare(shown).StartsWith(named)) << shown;
     EXPECT_TRUE(listed.Contains(what)) << listed;
     EXPECT_TRUE(listed.Contains("cannot be read")) << listed;
 }
@@ -306,14 +316,20 @@ class FullDiskJob : public BurnWindowTest, public testing::WithParamInterface<Fu
 }  // namespace
 
 // The failed state names the full disk by the folder on it, not a tool's exit code or
-// nothing at all.
-TEST_P(FullDiskJob, TheFailedStateNamesTheFullDisk) {
+// nothing at all, and whole: what the message line cannot show in its lines is in the
+// message list beside it. The destination's earlier image and the user's file under the
+// image's name with ".part" stay as they were.
+TEST_P(FullDiskJob, TheFailedStateNamesTheFullDiskWholeAndKeepsTheDestinationsFiles) {
     const FullDiskCase& c = GetParam();
     const std::string small = work.file(c.small);
+    const std::string out = c.temporary ? work.file("out") : small;
     std::filesystem::create_directories(small);
-    std::filesystem::create_directories(work.file("out"));
+    std::filesystem::create_directories(out);
     SmallTmpfs disk(small, 64 * 1024);
     if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here: " << disk.Error();
+    const std::string earlier = NoiseBytes(8192), part = "half of a download";
+    WriteWholeFile(out + "/disc.iso", earlier);
+    WriteWholeFile(out + "/disc.iso.part", part);
     bundle.writeConfig("[DVDConfig]\nlanguage=English\ntemp=" + (c.temporary ? small : work.path()) +
                        "\nvideoquality=Low\nvideoformat=PAL\naspectration=4:3\nvideominiature=0\ndeletetemp=0\n");
     BurnWindow* window = OpenWindow();
@@ -321,30 +337,34 @@ TEST_P(FullDiskJob, TheFailedStateNamesTheFullDisk) {
     ClipSpec spec;
     spec.seconds = 1;
     AddTitle(window, "one.mkv", spec);
-    window->imageAnswers = {wxString::FromUTF8(work.file("out/disc"))};
+    window->imageAnswers = {wxString::FromUTF8(out + "/disc")};
+    boxes.script = {wxID_YES};  // the earlier image is to be replaced
     Choose(window, ui.ImageEntry());
     ui.TypeDvdName("Full");
     // Burn's own check of the room would refuse the job before the disk fills.
-    window->freeBytes[work.file("out")] = int64_t(1) << 40;
+    window->freeBytes[out] = int64_t(1) << 40;
     window->freeBytes[BurnWindow::BUILD_DVD_FOLDER] = int64_t(1) << 40;
     JobWatcher watcher(window);
     PressBurn(window);
     EXPECT_TRUE(watcher.failed);
-    // The message lines wrap a long path anywhere: compared without blanks and breaks.
-    auto bare = [](wxString text) {
-        text.Replace("\n", "");
-        text.Replace(" ", "");
-        return text;
-    };
+    EXPECT_TRUE(watcher.messageWhole) << "the message line cuts its text: " << watcher.message;
     // The build names its own folder inside the temporary folder: the sentence up to the
-    // folder on the full disk is what must show.
+    // folder on the full disk is what must show; the image's folder is named with the rest.
     const wxString folder = wxString::FromUTF8(small);
     const wxString sentence = LangFormat(LangText(30320), folder);
-    EXPECT_TRUE(bare(watcher.message).Contains(bare(sentence.Left(sentence.Find(folder) + folder.length()))))
-        << watcher.message;
+    const wxString named = c.temporary ? sentence.Left(sentence.Find(folder) + folder.length()) : sentence;
+    wxString shown = watcher.message;
+    shown.Replace(wxString::FromUTF8("…"), "");
+    EXPECT_TRUE(Bare(shown).Contains(Bare(named)) || Bare(watcher.listed).Contains(Bare(named)))
+        << "shown: " << watcher.message << "\nlisted: " << watcher.listed;
+
+    EXPECT_EQ(earlier, ReadWholeFile(out + "/disc.iso")) << "the earlier image changed";
+    EXPECT_EQ(part, ReadWholeFile(out + "/disc.iso.part")) << "the user's file changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, FullDiskJob,
                          testing::Values(FullDiskCase{"TemporaryFolder", "small-temp", true},
-                                         FullDiskCase{"ImageFolder", "out", false}),
+                                         FullDiskCase{"ImageFolder",
+                                                      "Summer holidays in Brittany 2023, cut for grandma and grandpa",
+                                                      false}),
                          [](const testing::TestParamInfo<FullDiskCase>& i) { return std::string(i.param.name); });

@@ -18,12 +18,14 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "DVDCopyConfig.h"
 #include "DVDCopyWorker.h"
 #include "EffectText.h"
 #include "ListDataTile.h"
+#include "LogDialog.h"
 #include "MessageBox.h"
 #include "ProgressDialog.h"
 #include "TmpFolderWarnDialog.h"
@@ -129,6 +131,11 @@ public:
         finished = dialog->Finished();
         failed = dialog->Failed();
         message = dialog->MessageLabel()->GetLabel();
+        // The toolkit's own measure of what the message line needs.
+        const wxSize needed = dialog->MessageLabel()->GetBestSize(), has = dialog->MessageLabel()->GetSize();
+        messageWhole = needed.x <= has.x && needed.y <= has.y;
+        const CLogDialog* list = dialog->FailureList() ? dialog->FailureList() : dialog->WarningList();
+        if (list) listed = list->TextField()->GetValue();
         Stop();
         wxCommandEvent exit(wxEVT_BUTTON, CProgressDialog::ID_EXIT);
         dialog->GetEventHandler()->ProcessEvent(exit);
@@ -136,6 +143,8 @@ public:
     std::function<bool(CProgressDialog*)> onTick;  // true: handled, skip the rest
     bool finished = false, failed = false;
     wxString message;
+    bool messageWhole = false;  // the message line shows every line of `message` whole
+    wxString listed;            // the end's message list, when one opened
 
 private:
     CMainDialog* m_window;

@@ -4,6 +4,7 @@
 
 #include <wx/dc.h>
 #include <wx/dcclient.h>
+#include <wx/arrstr.h>
 #include <wx/tokenzr.h>
 #include <wx/window.h>
 
@@ -90,4 +91,43 @@ wxString WrapText(const wxString& text, int width, wxWindow* window) {
     wxClientDC dc(window);
     dc.SetFont(window->GetFont());
     return WrapText(text, width, dc);
+}
+
+wxString WrapToFit(const wxString& text, const wxSize& box, const std::function<int(const wxString&)>& textWidth,
+                   const std::function<int(const wxString&)>& lineHeight, bool* whole) {
+    wxArrayString kept;
+    int used = 0;
+    *whole = true;
+    bool cutInside = false;  // the last line kept stops short of the end of its own line
+    for (const wxString& paragraph : wxStringTokenize(text, "\n", wxTOKEN_RET_EMPTY_ALL)) {
+        wxArrayString lines = wxStringTokenize(WrapText(paragraph, box.x, textWidth), "\n", wxTOKEN_RET_EMPTY_ALL);
+        if (lines.empty()) lines.push_back(wxString());
+        for (size_t i = 0; i < lines.size() && *whole; ++i) {
+            used += lineHeight(lines[i]);
+            if (!kept.empty() && used > box.y) {
+                *whole = false;
+                cutInside = i > 0;
+            } else {
+                kept.push_back(lines[i]);
+            }
+        }
+        if (!*whole) break;
+    }
+    if (cutInside) {
+        // The mark that the line goes on stays within the width too.
+        static const wxString more = wxString::FromUTF8("…");
+        wxString& last = kept.back();
+        while (!last.empty() && textWidth(last + more) > box.x) last.RemoveLast();
+        last = last.Strip(wxString::trailing) + more;
+    }
+    return wxJoin(kept, '\n', '\0');
+}
+
+wxString WrapToFit(const wxString& text, wxWindow* label, bool* whole) {
+    wxClientDC dc(label);
+    dc.SetFont(label->GetFont());
+    // An empty line is as high as any other.
+    return WrapToFit(
+        text, label->GetSize(), [&dc](const wxString& piece) { return dc.GetTextExtent(piece).x; },
+        [&dc](const wxString& line) { return dc.GetTextExtent(line.empty() ? wxString("W") : line).y; }, whole);
 }

@@ -7,6 +7,7 @@
 // the toolkit's text extents).
 #include <functional>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxDC;
@@ -18,3 +19,13 @@ wxString WrapText(const wxString& text, int width, const std::function<int(const
 wxString WrapText(const wxString& text, int width, wxDC& dc);
 // The same, measured in `window`'s font.
 wxString WrapText(const wxString& text, int width, wxWindow* window);
+
+// `text` wrapped to `box`'s width and kept to the lines its height shows whole (the first
+// line always), for a label whose size the layout fixes: a line that does not fit would be
+// cut through its letters. `lineHeight` gives the height of one line of text. When lines
+// are left out *whole is false, and the caller shows the whole text elsewhere; a kept line
+// that stops short of a line of `text` ends in "…".
+wxString WrapToFit(const wxString& text, const wxSize& box, const std::function<int(const wxString&)>& textWidth,
+                   const std::function<int(const wxString&)>& lineHeight, bool* whole);
+// The same, measured in `label`'s font and fitted to its size.
+wxString WrapToFit(const wxString& text, wxWindow* label, bool* whole);

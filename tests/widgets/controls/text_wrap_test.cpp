@@ -37,3 +37,33 @@ TEST(TextWrap, BreaksAtBlanksOrBetweenCharactersOfBlanklessScripts) {
         EXPECT_EQ(wxString::FromUTF8(c.wrapped), WrapText(wxString::FromUTF8(c.text), c.width, TenEach));
     }
 }
+
+// A label of fixed size keeps the lines it shows whole (the first always); a line it
+// stops inside says so with "…" and still fits the width.
+TEST(TextWrap, KeepsTheLinesABoxShowsWholeAndMarksWhatIsLeftOut) {
+    struct Case {
+        const char* text;
+        int width, height;  // lines are 10 pixels high
+        const char* shown;
+        bool whole;
+    } cases[] = {
+        {"one two three four", 100, 20, "one two\nthree four", true},
+        {"one two three four", 100, 25, "one two\nthree four", true},
+        {"one two three four five", 100, 29, "one two\nthree fou…", false},
+        {"one two\nthree", 100, 10, "one two", false},
+        {"a\nb\nc", 100, 25, "a\nb", false},
+        {"a\n\nb c d e f g h", 60, 30, "a\n\nb c d…", false},
+        {"找不到源文件请点击重试", 50, 10, "找不到源…", false},
+        // A box lower than a line still shows the first.
+        {"short", 100, 5, "short", true},
+        {"", 100, 10, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool whole = !c.whole;
+        EXPECT_EQ(wxString::FromUTF8(c.shown),
+                  WrapToFit(wxString::FromUTF8(c.text), wxSize(c.width, c.height), TenEach,
+                            [](const wxString&) { return 10; }, &whole));
+        EXPECT_EQ(c.whole, whole);
+    }
+}
