@@ -5,15 +5,12 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "FileFacts.h"
+
 namespace {
 
 const char* const ASIDE = "/VIDEO_TS.earlier";
 const char* const NOTE = "/earlier-dvd-of";
-
-bool Exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
 
 }  // namespace
 
@@ -37,5 +34,5 @@ bool PutEarlierDvdBack(const std::string& workFolder) {
         !S_ISDIR(aside.st_mode))
         return false;
     const std::string video = destination + "/VIDEO_TS";
-    return !Exists(video) && rename((workFolder + ASIDE).c_str(), video.c_str()) == 0;
+    return !NameTaken(video) && rename((workFolder + ASIDE).c_str(), video.c_str()) == 0;
 }

@@ -5,6 +5,8 @@
 
 // Whether the path names an existing folder (a link to one counts).
 bool IsFolder(const std::string& path);
+// Whether anything has that name (a link counts as itself, whatever it names).
+bool NameTaken(const std::string& path);
 
 // Sizes are shown in GiB, labelled "GB".
 constexpr double kBytesPerGB = 1073741824.0;

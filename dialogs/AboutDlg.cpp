@@ -9,6 +9,7 @@
 #include "CStaticLink.h"
 #include "DialogSkin.h"
 #include "PngBitmap.h"
+#include "TextWrap.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const wxString& picturePath, const wxFont
     {
         // The label is as wide as its text drawn in its own font: the toolkit's best size
         // can be worked out before the skin's font is applied.
-        wxClientDC dc(label);
-        dc.SetFont(label->GetFont());
-        const wxSize text = dc.GetMultiLineTextExtent(label->GetLabel());
+        const wxSize text = DrawnTextSize(label);
         const wxSize best = label->GetBestSize();
         label->SetSize(std::max(best.x, text.x), std::max(best.y, text.y));
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <wx/button.h>
-#include <wx/dcclient.h>
 #include <wx/stattext.h>
 
 #include "Language.h"
@@ -57,9 +56,7 @@ void CTmpFolderWarnDialog::Init_Contorl() {
     m_warning->SetLabelText(WrapText(WarningText(), 350, m_warning));
     // Its lines as drawn in its font may stand taller than the toolkit's best size (lines
     // of Chinese or Japanese beside empty ones): the label takes the taller.
-    wxClientDC dc(m_warning);
-    dc.SetFont(m_warning->GetFont());
-    const int height = std::max(m_warning->GetBestSize().y, dc.GetMultiLineTextExtent(m_warning->GetLabel()).y);
+    const int height = std::max(m_warning->GetBestSize().y, DrawnTextSize(m_warning).y);
     m_warning->SetSize(350, std::max(height, 20));
     const int buttonsY = std::max(140, 20 + m_warning->GetSize().y + 10);
     m_retry = new wxButton(this, ID_RETRY, LangText(DIALOG_RETRY_TEXT), wxPoint(50, buttonsY), wxSize(100, 20), wxBU_EXACTFIT);

@@ -11,6 +11,7 @@
 #include "MessageBox.h"
 #include "PngBitmap.h"
 #include "Skin.h"
+#include "TextWrap.h"
 
 namespace {
 
@@ -65,18 +66,8 @@ wxStaticText* CWaitDlg::AddText(const wxString& label, const char* xKey, int x, 
     return text;
 }
 
-namespace {
-
-wxSize TextSize(wxStaticText* text) {
-    wxClientDC dc(text);
-    dc.SetFont(text->GetFont());
-    return dc.GetMultiLineTextExtent(text->GetLabel());
-}
-
-}  // namespace
-
 void CWaitDlg::LayOut() {
-    for (wxStaticText* text : m_texts) text->SetSize(TextSize(text));
+    for (wxStaticText* text : m_texts) text->SetSize(DrawnTextSize(text));
     // The values stand in one column right of the widest label, wherever the skin put them.
     const Text labels[] = {kWantedLabel, kInsertedLabel, kNeededLabel, kFreeLabel};
     const Text values[] = {kWantedValue, kInsertedValue, kNeededValue, kFreeValue};

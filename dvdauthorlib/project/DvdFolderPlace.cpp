@@ -12,11 +12,6 @@
 
 namespace {
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 // The new VIDEO_TS takes the earlier one's name; the earlier one ends in the work folder
@@ -42,13 +37,13 @@ bool PutDvdFolderInPlace(const std::string& built, const std::string& destinatio
         return false;
     }
     const std::string freshVideo = built + "/VIDEO_TS", video = destination + "/VIDEO_TS";
-    const bool placed = Exists(video) ? Exchange(built, destination)
+    const bool placed = NameTaken(video) ? Exchange(built, destination)
                                       : rename(freshVideo.c_str(), video.c_str()) == 0;
     if (!placed) {
         *why = Reason("cannot move the new VIDEO_TS into " + destination);
         return false;
     }
     const std::string freshAudio = built + "/AUDIO_TS", audio = destination + "/AUDIO_TS";
-    if (Exists(freshAudio) && !Exists(audio)) rename(freshAudio.c_str(), audio.c_str());
+    if (NameTaken(freshAudio) && !NameTaken(audio)) rename(freshAudio.c_str(), audio.c_str());
     return true;
 }

@@ -131,3 +131,9 @@ wxString WrapToFit(const wxString& text, wxWindow* label, bool* whole) {
         text, label->GetSize(), [&dc](const wxString& piece) { return dc.GetTextExtent(piece).x; },
         [&dc](const wxString& line) { return dc.GetTextExtent(line.empty() ? wxString("W") : line).y; }, whole);
 }
+
+wxSize DrawnTextSize(wxWindow* label) {
+    wxClientDC dc(label);
+    dc.SetFont(label->GetFont());
+    return dc.GetMultiLineTextExtent(label->GetLabel());
+}

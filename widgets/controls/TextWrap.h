@@ -3,8 +3,9 @@
 // in a label of fixed width. Lines break at blanks; Chinese and Japanese, written without
 // blanks, break between any two of their characters, except before the punctuation that
 // may not open a line ("。", "、", "」"...). A word wider than the width alone is broken
-// between characters. Line breaks already in the text stay. Main thread (measures with
-// the toolkit's text extents).
+// between characters. Line breaks already in the text stay. Also what such a text takes
+// on a label of fixed size, and its drawn size. Main thread (measures with the toolkit's
+// text extents).
 #include <functional>
 
 #include <wx/gdicmn.h>
@@ -29,3 +30,8 @@ wxString WrapToFit(const wxString& text, const wxSize& box, const std::function<
                    const std::function<int(const wxString&)>& lineHeight, bool* whole);
 // The same, measured in `label`'s font and fitted to its size.
 wxString WrapToFit(const wxString& text, wxWindow* label, bool* whole);
+
+// The size `label`'s text takes drawn in the label's own font. The toolkit's best size
+// may still be that of an earlier font, and may stand lower than lines of Chinese or
+// Japanese beside empty ones.
+wxSize DrawnTextSize(wxWindow* label);
